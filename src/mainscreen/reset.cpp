@@ -1,0 +1,29 @@
+#include "mainscreen/reset.h"
+
+#include "console/screen.h"
+#include "console/tones.h"
+#include "console/windows.h"
+#include "mainscreen/command_bar.h"
+#include "memory/config.h"
+#include "memory/memory_image.h"
+#include "radio/link.h"
+#include "radio/serial_port.h"
+
+namespace zq {
+
+void ResetMainLoop();
+
+void ResetSystem() {
+  ResetScreenState();
+  ResetWindows();
+  ResetTones();
+  ResetCommandBar();
+  ResetConfig();
+  ResetImage();
+  ImageChanged = 0;
+  ResetSerialDriver();
+  ResetLink();
+  ResetMainLoop();
+}
+
+}  // namespace zq

@@ -1,0 +1,37 @@
+// The configuration record, the ".CFG" file beside the program, and the command line.
+#pragma once
+#include <cstdint>
+
+namespace zq {
+
+struct ConfigRecord {
+  uint8_t BaudCode;
+  uint8_t PortFlags;
+  char FileName[8];  // zero bytes after a short name; no terminator after 8
+};
+static_assert(sizeof(ConfigRecord) == 10);
+
+enum : uint8_t {
+  PORT_MASK = 0x0F,
+  CFG_UNLOCK_KEYBOARD = 0x10,
+  CFG_LF_INSERT = 0x20,
+};
+
+extern ConfigRecord Config;
+extern char ProgramPath[80];
+extern char ConfigPath[80];
+extern uint16_t ConfigChanged;
+extern uint16_t MonoSwitch;
+
+// Returns 1 when start-up goes on; otherwise the program has been ended (it does not
+// return in that case: DosExit).
+int OpenConfig(int argc, char** argv);
+void CloseConfig();
+// 1 when the last CloseConfig wrote nothing it should have.
+extern uint16_t ConfigWriteFailed;
+
+}  // namespace zq
+
+namespace zq {
+void ResetConfig();
+}  // namespace zq

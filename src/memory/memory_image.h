@@ -1,0 +1,65 @@
+// The in-memory image of the radio's channel memory, and the current ".DAT" file.
+#pragma once
+#include <cstdint>
+
+namespace zq {
+
+// One 26-byte record. In a channel or bank record the fields are as named; in the
+// header record Flags is the Priority, RadioCode[0] the radio's byte, RadioCode[1..2]
+// the BankBits, Label the Stamp, and Marks carries the BankMask.
+struct MemoryRecord {
+  uint8_t Flags;
+  uint8_t RadioCode[3];
+  uint8_t Freq[4];  // signed 32-bit little-endian count of 100 Hz units
+  char Label[16];
+  uint8_t Marks[2];  // 16-bit little-endian
+};
+static_assert(sizeof(MemoryRecord) == 26);
+
+constexpr int RECORD_COUNT = 111;
+constexpr int IMAGE_SIZE = RECORD_COUNT * 26;  // 2886
+constexpr int BANK_RECORD = 100;               // bank b is record BANK_RECORD + b
+constexpr int HEADER_RECORD = 110;
+
+enum : uint8_t {
+  FLAG_LOCKOUT = 0x10,
+  FLAG_HAS_FREQ = 0x20,
+  FLAG_SECURE = 0x40,
+};
+constexpr uint16_t MARK_CHANGED = 0x1000;
+constexpr uint16_t BANK_MASK_BITS = 0x03FF;
+
+extern MemoryRecord MemoryImage[RECORD_COUNT];
+// 1 while the image differs from its ".DAT" file.
+extern uint16_t ImageChanged;
+
+inline uint8_t* ImageBytes() { return reinterpret_cast<uint8_t*>(MemoryImage); }
+
+int32_t GetFreq(const MemoryRecord& r);
+void SetFreq(MemoryRecord& r, int32_t freq);
+uint16_t GetMarks(const MemoryRecord& r);
+void SetMarks(MemoryRecord& r, uint16_t marks);
+void SetChanged(MemoryRecord& r);  // sets MARK_CHANGED
+inline MemoryRecord& Header() { return MemoryImage[HEADER_RECORD]; }
+inline uint8_t& Priority() { return Header().Flags; }
+uint16_t BankMask();               // bits 0-9 of the header's Marks
+void SetBankMask(uint16_t mask);   // keeps the header's other Marks bits
+// BankBits <-> BankMask, in the radio's bit order.
+uint16_t BankMaskFromBits(uint8_t byte2, uint8_t byte3);
+void BankBitsFromMask(uint16_t mask, uint8_t& byte2, uint8_t& byte3);
+
+// Resets the whole image to the defaults.
+void ResetImage();
+
+// dest (room for 80 characters) = the directory of ProgramPath, up to 8 characters of
+// name, ".DAT".
+void MakeDatPath(char* dest, const char* name);
+void LoadImage();
+void SaveImageIfChanged();
+
+// After a failed save: keeps the unsaved image in a recovery file (the ".DAT" path with
+// ".SAV", else on the temporary drive). Writes the host path of the copy into where
+// (room for 256) and returns 1, or 0 when no copy could be made.
+int KeepRecoveryCopy(char* where);
+
+}  // namespace zq

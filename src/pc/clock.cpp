@@ -1,0 +1,58 @@
+#include "pc/clock.h"
+
+#include "pc/host.h"
+
+namespace pc {
+
+namespace {
+struct ClockState {
+  bool seen = false;
+  int lastYear = 0, lastMonth = 0, lastDay = 0;
+  uint32_t lastTicks = 0;
+} g;
+
+uint32_t TicksOf(const LocalTime& t) {
+  uint64_t us = ((uint64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1000000ull + t.micro;
+  uint64_t ticks = us * kTicksPerDay / 86400000000ull;
+  if (ticks >= kTicksPerDay) ticks = kTicksPerDay - 1;
+  return uint32_t(ticks);
+}
+}  // namespace
+
+void ResetClock() { g = ClockState{}; }
+
+uint32_t TickCountRaw() { return TicksOf(host().Now()); }
+
+void BiosReadTicks(uint16_t& high, uint16_t& low, uint8_t& midnight) {
+  LocalTime t = host().Now();
+  uint32_t ticks = TicksOf(t);
+  midnight = 0;
+  if (g.seen && (t.year != g.lastYear || t.month != g.lastMonth || t.day != g.lastDay)) {
+    midnight = 1;
+  }
+  g.seen = true;
+  g.lastYear = t.year;
+  g.lastMonth = t.month;
+  g.lastDay = t.day;
+  g.lastTicks = ticks;
+  high = uint16_t(ticks >> 16);
+  low = uint16_t(ticks);
+}
+
+void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) {
+  LocalTime t = host().Now();
+  hour = uint8_t(t.hour);
+  minute = uint8_t(t.minute);
+  second = uint8_t(t.second);
+  hundredths = uint8_t(t.micro / 10000);
+}
+
+void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day, uint8_t& weekday) {
+  LocalTime t = host().Now();
+  year = uint16_t(t.year);
+  month = uint8_t(t.month);
+  day = uint8_t(t.day);
+  weekday = uint8_t(t.weekday);
+}
+
+}  // namespace pc

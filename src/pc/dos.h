@@ -1,0 +1,92 @@
+// DOS services (int 21h) as the program uses them: file handles, directory search,
+// delete and rename, interrupt vectors, standard output and error, program end.
+//
+// Drive C: is the data directory; its root holds every file the program sees. Drive T:
+// is the host's temporary directory, kept for recovery copies. Names are DOS 8.3 names
+// matched without regard to case; names that are not valid 8.3 names do not exist.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// DOS error codes, returned negated by the file services.
+enum : int {
+  DOSERR_FILE_NOT_FOUND = 2,
+  DOSERR_PATH_NOT_FOUND = 3,
+  DOSERR_TOO_MANY_OPEN = 4,
+  DOSERR_ACCESS_DENIED = 5,
+  DOSERR_INVALID_HANDLE = 6,
+  DOSERR_NO_MORE_FILES = 18,
+  DOSERR_WRITE_FAULT = 29,
+  DOSERR_DISK_FULL = 39,
+};
+const char* DosErrorText(int code);
+
+// Open modes for DosOpen.
+enum : uint8_t { DOS_READ = 0, DOS_WRITE = 1, DOS_READ_WRITE = 2 };
+// Attributes.
+enum : uint8_t { DOSATTR_READ_ONLY = 0x01, DOSATTR_HIDDEN = 0x02, DOSATTR_SYSTEM = 0x04,
+                 DOSATTR_DIRECTORY = 0x10, DOSATTR_ARCHIVE = 0x20 };
+
+// Sets where drives C: and T: live on the host. Closes every open handle.
+void DosSetDrives(const std::string& dataDir, const std::string& tempDir);
+// Host path of a DOS path, or "" when it names nothing that could exist.
+std::string DosHostPath(const char* dosPath);
+
+// File handles: each returns the handle (5 and up) or a byte count, or -error.
+int DosOpen(const char* path, uint8_t mode);      // function 3Dh
+int DosCreate(const char* path, uint8_t attr);    // function 3Ch: creates or truncates
+int DosClose(int handle);                         // function 3Eh
+int DosRead(int handle, void* buffer, uint16_t count);          // function 3Fh
+int DosWrite(int handle, const void* buffer, uint16_t count);   // function 40h
+// Function 42h: origin 0 start, 1 current, 2 end. Returns the new position or -error.
+int32_t DosSeek(int handle, int32_t offset, uint8_t origin);
+// The file's length, found by seeking to the end and back.
+int32_t DosFileLength(int handle);
+int DosCommit(int handle);                        // function 68h: flush to disk
+int DosDelete(const char* path);                  // function 41h
+int DosRename(const char* from, const char* to);  // function 56h: replaces an existing target
+int DosGetAttributes(const char* path);           // function 43h
+
+// Directory search, functions 4Eh and 4Fh.
+struct DosFindData {
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  char name[13] = {};  // 8.3 name, upper case, terminated
+  // Private to the search.
+  std::string pattern;
+  std::string directory;
+  uint8_t wantAttr = 0;
+  size_t next = 0;
+};
+// 0 on a match, or -DOSERR_NO_MORE_FILES / -DOSERR_PATH_NOT_FOUND.
+int DosFindFirst(const char* pattern, uint8_t attr, DosFindData& data);
+int DosFindNext(DosFindData& data);
+
+// Interrupt vectors, functions 35h and 25h. A handler is a function of the program;
+// its far address is made up by RegisterHandler.
+using InterruptHandler = void (*)();
+void DosGetVector(uint8_t number, uint16_t& segment, uint16_t& offset);
+void DosSetVector(uint8_t number, uint16_t segment, uint16_t offset);
+void RegisterHandler(InterruptHandler fn, uint16_t& segment, uint16_t& offset);
+// What the vector points at, or nullptr for the BIOS's own default.
+InterruptHandler VectorHandler(uint8_t number);
+
+// Standard output (handle 1) and standard error (2), unbuffered.
+void DosWriteStdout(const char* text, size_t n);
+void DosWriteStderr(const char* text, size_t n);
+
+// Function 4Ch: ends the program with the status. Thrown, caught by the runner.
+struct ProgramExit {
+  int status;
+};
+[[noreturn]] void DosExit(int status);
+
+// Closes all handles and clears the vector handlers and drives; part of power-on.
+void ResetDos();
+
+// Is name (no directory) a valid DOS 8.3 file name?
+bool IsValidDosName(const std::string& name);
+
+}  // namespace pc

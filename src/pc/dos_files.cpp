@@ -1,0 +1,201 @@
+// DOS file handles on host files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+#include "pc/dos.h"
+#include "pc/dos_internal.h"
+
+namespace pc {
+
+namespace {
+constexpr int kFirstHandle = 5;
+constexpr int kHandles = 20;
+std::array<int, kHandles> fds = [] {
+  std::array<int, kHandles> a{};
+  a.fill(-1);
+  return a;
+}();
+
+int FromErrno(int err) {
+  switch (err) {
+    case ENOENT: return -DOSERR_FILE_NOT_FOUND;
+    case ENOTDIR: return -DOSERR_PATH_NOT_FOUND;
+    case EMFILE: case ENFILE: return -DOSERR_TOO_MANY_OPEN;
+    case ENOSPC: case EDQUOT: return -DOSERR_DISK_FULL;
+    case EIO: return -DOSERR_WRITE_FAULT;
+    default: return -DOSERR_ACCESS_DENIED;
+  }
+}
+
+int Allocate(int fd) {
+  for (int h = kFirstHandle; h < kHandles; ++h) {
+    if (fds[h] < 0) {
+      fds[h] = fd;
+      return h;
+    }
+  }
+  ::close(fd);
+  return -DOSERR_TOO_MANY_OPEN;
+}
+
+int Fd(int handle) { return handle >= kFirstHandle && handle < kHandles ? fds[handle] : -1; }
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+const char* DosErrorText(int code) {
+  if (code < 0) code = -code;
+  switch (code) {
+    case DOSERR_FILE_NOT_FOUND: return "file not found";
+    case DOSERR_PATH_NOT_FOUND: return "path not found";
+    case DOSERR_TOO_MANY_OPEN: return "too many open files";
+    case DOSERR_ACCESS_DENIED: return "access denied";
+    case DOSERR_INVALID_HANDLE: return "invalid handle";
+    case DOSERR_NO_MORE_FILES: return "no more files";
+    case DOSERR_WRITE_FAULT: return "write fault";
+    case DOSERR_DISK_FULL: return "disk full";
+    default: return "error";
+  }
+}
+
+int DosOpen(const char* path, uint8_t mode) {
+  std::string hostPath;
+  if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
+  if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
+  int flags = (mode & 3) == DOS_READ ? O_RDONLY : (mode & 3) == DOS_WRITE ? O_WRONLY : O_RDWR;
+  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return FromErrno(errno);
+  return Allocate(fd);
+}
+
+int DosCreate(const char* path, uint8_t attr) {
+  std::string hostPath;
+  if (int r = ResolveDosPath(path, true, hostPath); r < 0) return r;
+  struct stat st;
+  if (::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -DOSERR_ACCESS_DENIED;
+  mode_t perm = (attr & DOSATTR_READ_ONLY) ? 0444 : 0666;
+  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, perm);
+  if (fd < 0) return FromErrno(errno);
+  return Allocate(fd);
+}
+
+int DosClose(int handle) {
+  int fd = Fd(handle);
+  if (fd < 0) return -DOSERR_INVALID_HANDLE;
+  fds[handle] = -1;
+  return ::close(fd) == 0 ? 0 : FromErrno(errno);
+}
+
+int DosRead(int handle, void* buffer, uint16_t count) {
+  int fd = Fd(handle);
+  if (fd < 0) return -DOSERR_INVALID_HANDLE;
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd, static_cast<char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done ? int(done) : FromErrno(errno);
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return int(done);
+}
+
+int DosWrite(int handle, const void* buffer, uint16_t count) {
+  if (handle == 1 || handle == 2) {
+    (handle == 1 ? DosWriteStdout : DosWriteStderr)(static_cast<const char*>(buffer), count);
+    return count;
+  }
+  int fd = Fd(handle);
+  if (fd < 0) return -DOSERR_INVALID_HANDLE;
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd, static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done ? int(done) : FromErrno(errno);
+    done += size_t(n);
+  }
+  return int(done);
+}
+
+int32_t DosSeek(int handle, int32_t offset, uint8_t origin) {
+  int fd = Fd(handle);
+  if (fd < 0) return -DOSERR_INVALID_HANDLE;
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  off_t r = ::lseek(fd, offset, whence);
+  if (r < 0) return FromErrno(errno);
+  return int32_t(uint32_t(r));
+}
+
+int32_t DosFileLength(int handle) {
+  int fd = Fd(handle);
+  if (fd < 0) return -DOSERR_INVALID_HANDLE;
+  off_t here = ::lseek(fd, 0, SEEK_CUR);
+  off_t end = ::lseek(fd, 0, SEEK_END);
+  ::lseek(fd, here, SEEK_SET);
+  if (end < 0) return FromErrno(errno);
+  // DOS lengths are 32 bits; anything larger is not a file this program can use.
+  if (end > 0x7FFFFFFF) return 0x7FFFFFFF;
+  return int32_t(end);
+}
+
+int DosCommit(int handle) {
+  int fd = Fd(handle);
+  if (fd < 0) return -DOSERR_INVALID_HANDLE;
+  return ::fsync(fd) == 0 ? 0 : FromErrno(errno);
+}
+
+int DosDelete(const char* path) {
+  std::string hostPath;
+  if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
+  if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
+  return ::unlink(hostPath.c_str()) == 0 ? 0 : FromErrno(errno);
+}
+
+int DosRename(const char* from, const char* to) {
+  std::string src, dst;
+  if (int r = ResolveDosPath(from, false, src); r < 0) return r;
+  if (int r = ResolveDosPath(to, true, dst); r < 0) return r;
+  if (!IsRegularFile(src)) return -DOSERR_ACCESS_DENIED;
+  if (::rename(src.c_str(), dst.c_str()) != 0) return FromErrno(errno);
+  // Make the rename itself durable.
+  std::string dir = dst.substr(0, dst.rfind('/'));
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return 0;
+}
+
+int DosGetAttributes(const char* path) {
+  std::string hostPath;
+  if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0) return FromErrno(errno);
+  int attr = S_ISDIR(st.st_mode) ? DOSATTR_DIRECTORY : DOSATTR_ARCHIVE;
+  if (::access(hostPath.c_str(), W_OK) != 0) attr |= DOSATTR_READ_ONLY;
+  return attr;
+}
+
+void CloseAllHandles() {
+  for (int h = kFirstHandle; h < kHandles; ++h) {
+    if (fds[h] >= 0) ::close(fds[h]);
+    fds[h] = -1;
+  }
+}
+
+void DosSetDrives(const std::string& dataDir, const std::string& tempDir) {
+  CloseAllHandles();
+  Drives().dataDir = dataDir;
+  Drives().tempDir = tempDir;
+}
+
+}  // namespace pc

@@ -1,0 +1,27 @@
+#include "pc/idle.h"
+
+namespace pc {
+
+namespace {
+bool delivered = false;
+
+void CheckTermination(Host& h) {
+  if (delivered) return;
+  if (int sig = h.TerminationRequested()) {
+    // Delivered once: the exit sequence that follows may wait for ticks itself.
+    delivered = true;
+    throw TerminationRequest{sig};
+  }
+}
+}  // namespace
+
+void ResetIdle() { delivered = false; }
+
+void Idle(Wait why) {
+  Host& h = host();
+  CheckTermination(h);
+  h.Idle(why);
+  CheckTermination(h);
+}
+
+}  // namespace pc

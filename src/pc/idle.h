@@ -1,0 +1,16 @@
+// The idle service: every busy wait of the program calls it, as a DOS program releases
+// its time slice to a multitasker. The host sleeps here until the next event.
+#pragma once
+#include "pc/host.h"
+
+namespace pc {
+
+// Thrown out of Idle when the host was asked to end the program (a signal); the
+// program's runner catches it and runs the program's own exit sequence.
+struct TerminationRequest {
+  int signal;
+};
+
+void Idle(Wait why);
+
+}  // namespace pc

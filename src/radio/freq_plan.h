@@ -1,0 +1,22 @@
+// The radio's band plan and the conversions between the system's and the radio's forms.
+#pragma once
+#include <cstdint>
+
+namespace zq {
+
+struct BandRow {
+  int32_t limit;
+  uint16_t step;
+  uint8_t code;
+  uint16_t valid;
+};
+extern const BandRow BandTable[14];
+
+int ParseFreqText(const char* text, int32_t* freq);
+int32_t RoundToStep(int32_t freq, uint16_t step);
+void EncodeFreq(int32_t freq, uint8_t code[3]);
+void DecodeFreq(const uint8_t code[3], int32_t* freq);
+void PackLabel(const char label[16], uint8_t packed[14]);
+void UnpackLabel(const uint8_t packed[14], char label[16]);
+
+}  // namespace zq

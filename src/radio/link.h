@@ -1,0 +1,18 @@
+// Opening and closing the link, and the radio's echo-checked byte exchange.
+#pragma once
+#include <cstdint>
+
+namespace zq {
+
+extern uint16_t LinkOpen;
+
+int OpenLink(int key);
+void CloseLink(int key);
+int ReceiveByte(uint8_t* byte);
+int SendChecked(const uint8_t* bytes, int count);
+int CollectEcho();
+int ProbeRadio(const uint8_t* bytes, int count);
+
+void ResetLink();
+
+}  // namespace zq

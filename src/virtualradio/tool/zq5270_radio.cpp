@@ -1,0 +1,2 @@
+// Placeholder until the virtual radio lands.
+int main() { return 0; }
