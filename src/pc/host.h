@@ -25,6 +25,8 @@ struct LocalTime {
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
+  // Whether a device is there at all (the BIOS table lists only those).
+  virtual bool Present() const { return true; }
   using ReceiveFn = void (*)(void* ctx, uint8_t byte);
   // Takes the device; false when it cannot be opened.
   virtual bool Open(ReceiveFn fn, void* ctx) = 0;

@@ -14,5 +14,7 @@ int CollectEcho();
 int ProbeRadio(const uint8_t* bytes, int count);
 
 void ResetLink();
+// Gives the port back at once (the program is being ended mid-transfer).
+void AbortLink();
 
 }  // namespace zq
