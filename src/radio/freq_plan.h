@@ -5,12 +5,16 @@
 namespace zq {
 
 struct BandRow {
-  int32_t limit;
+  int32_t limit;  // exclusive upper limit; the row starts at the previous row's limit
   uint16_t step;
-  uint8_t code;
+  uint8_t code;  // first byte of the RadioCode; bits 2-3 are the coding group
   uint16_t valid;
 };
-extern const BandRow BandTable[14];
+constexpr int BAND_ROWS = 14;
+extern const BandRow BandTable[BAND_ROWS];
+
+// The first row, from row 0 upward, whose limit lies above freq; -1 when none does.
+int FindBand(int64_t freq);
 
 int ParseFreqText(const char* text, int32_t* freq);
 int32_t RoundToStep(int32_t freq, uint16_t step);
