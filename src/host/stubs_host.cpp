@@ -7,5 +7,4 @@ namespace host {
 void WakeIdle() {}
 std::unique_ptr<pc::SerialDevice> MakeTtySerial(const std::string&) { return nullptr; }
 bool SerialDevicePresent(const std::string&) { return false; }
-std::unique_ptr<Printer> MakePrinter(const char*) { return nullptr; }
 }  // namespace host

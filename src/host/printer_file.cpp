@@ -1,0 +1,36 @@
+#include "host/printer_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/printer_status.h"
+
+namespace host {
+
+bool FilePrinter::Open() {
+  if (fd_ >= 0) return true;
+  do {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
+  } while (fd_ < 0 && errno == EINTR);
+  return fd_ >= 0;
+}
+
+uint8_t FilePrinter::Init() {
+  EndJob();
+  return Open() ? kPrinterReady : kPrinterNotReady;
+}
+
+uint8_t FilePrinter::Write(uint8_t ch) {
+  if (!Open()) return kPrinterNotReady;
+  return WriteAllBytes(fd_, &ch, 1) ? kPrinterReady : kPrinterIoError;
+}
+
+void FilePrinter::EndJob() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace host

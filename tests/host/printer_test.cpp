@@ -1,0 +1,147 @@
+// The printer bindings: a file appended to, a command fed on its standard input.
+#include "host/printer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pc/host.h"
+
+namespace {
+
+constexpr uint8_t kReady = pc::PRN_SELECTED | pc::PRN_NOT_BUSY;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zqprinter.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string Read(const std::string& name) {
+    std::ifstream f(dir + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  static uint8_t Print(host::Printer& p, const std::string& bytes) {
+    uint8_t status = p.Init();
+    if (status != kReady) return status;
+    for (unsigned char c : bytes) {
+      status = p.Write(c);
+      if (status != kReady) return status;
+    }
+    p.EndJob();
+    return status;
+  }
+
+  std::string dir;
+};
+
+TEST_F(PrinterTest, FileReceivesBytesExactlyAndIsAppendedTo) {
+  std::string path = dir + "/printer.txt";
+  { std::ofstream(path, std::ios::binary) << "before"; }
+  auto p = host::MakePrinter(path.c_str());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Print(*p, "A\rB\r\n\f"), kReady);
+  EXPECT_EQ(Print(*p, std::string("C\0\r", 3)), kReady);
+  EXPECT_EQ(Read("printer.txt"), std::string("beforeA\rB\r\n\fC\0\r", 15));
+}
+
+TEST_F(PrinterTest, FileThatCannotBeOpenedIsNotReady) {
+  std::string path = dir + "/missing/printer.txt";
+  auto p = host::MakePrinter(path.c_str());
+  ASSERT_NE(p, nullptr);
+  uint8_t status = p->Init();
+  EXPECT_EQ(status, pc::PRN_IO_ERROR | pc::PRN_TIMEOUT);
+  EXPECT_FALSE(status & pc::PRN_SELECTED);
+}
+
+TEST_F(PrinterTest, CommandGetsEachListingWithLineFeedsAfterCarriageReturns) {
+  std::string spec = "|cat >> '" + dir + "/out.txt'";
+  auto p = host::MakePrinter(spec.c_str());
+  ASSERT_NE(p, nullptr);
+  // A CR at the end of one write, then LF in the next, stays one line end; a CR alone
+  // gets its LF, also before a form feed and at the end of the job.
+  EXPECT_EQ(Print(*p, "one\rtwo\r\nthree\r\ffour\r"), kReady);
+  EXPECT_EQ(Read("out.txt"), "one\r\ntwo\r\nthree\r\n\ffour\r\n");
+  // The next Init starts a new run of the command.
+  EXPECT_EQ(Print(*p, "x\r\r"), kReady);
+  EXPECT_EQ(Read("out.txt"), "one\r\ntwo\r\nthree\r\n\ffour\r\nx\r\n\r\n");
+}
+
+TEST_F(PrinterTest, InitEndsAJobLeftOpen) {
+  std::string spec = "|cat >> '" + dir + "/out.txt'";
+  auto p = host::MakePrinter(spec.c_str());
+  ASSERT_EQ(p->Init(), kReady);
+  p->Write('a');
+  p->Write('\r');
+  ASSERT_EQ(p->Init(), kReady);  // the first job is complete once this returns
+  EXPECT_EQ(Read("out.txt"), "a\r\n");
+  p->EndJob();
+}
+
+TEST_F(PrinterTest, FailingCommandIsReportedOnTheNextStatus) {
+  auto p = host::MakePrinter("|cat > /dev/null; exit 3");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Print(*p, "abc\r"), kReady);
+  EXPECT_EQ(p->Init(), pc::PRN_IO_ERROR);  // reported once
+  EXPECT_EQ(p->Init(), kReady);
+  p->EndJob();
+}
+
+TEST_F(PrinterTest, CommandThatStopsReadingGivesAnIoErrorNotASignal) {
+  auto p = host::MakePrinter("|exit 0");
+  ASSERT_EQ(p->Init(), kReady);
+  uint8_t status = kReady;
+  // More than a pipe holds, so a write must fail once the command is gone.
+  for (int i = 0; i < 200000 && status == kReady; ++i) status = p->Write('x');
+  EXPECT_EQ(status, pc::PRN_IO_ERROR);
+  p->EndJob();
+}
+
+TEST_F(PrinterTest, CommandOutputNeverReachesTheTerminal) {
+  // stdout and stderr of the command go to /dev/null: a marker file proves it ran.
+  std::string spec = "|echo noise; echo noise >&2; cat > '" + dir + "/out.txt'";
+  auto p = host::MakePrinter(spec.c_str());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Print(*p, "z"), kReady);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Read("out.txt"), "z");
+}
+
+TEST_F(PrinterTest, DefaultIsLpWhenOnThePathElseNone) {
+  const char* old = std::getenv("PATH");
+  std::string saved = old ? old : "";
+  setenv("PATH", dir.c_str(), 1);
+  EXPECT_EQ(host::MakePrinter(nullptr), nullptr);
+  EXPECT_EQ(host::MakePrinter(""), nullptr);
+
+  std::string lp = dir + "/lp";
+  {
+    std::ofstream f(lp);
+    f << "#!/bin/sh\n/bin/cat > '" << dir << "/spooled'\n";
+  }
+  chmod(lp.c_str(), 0755);
+  auto p = host::MakePrinter(nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Print(*p, "job\r"), kReady);
+  EXPECT_EQ(Read("spooled"), "job\r\n");
+  setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(PrinterTest, EmptyCommandIsNoPrinter) {
+  EXPECT_EQ(host::MakePrinter("|"), nullptr);
+  EXPECT_EQ(host::MakePrinter("|   "), nullptr);
+}
+
+}  // namespace
