@@ -15,4 +15,7 @@ extern Catalogue FileCatalogue;
 
 void ScanCatalogue();
 
+// Back to the state at program load (tests run the program many times).
+void ResetFileCatalogue();
+
 }  // namespace zq
