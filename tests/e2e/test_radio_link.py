@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The program and the virtual radio on a pty: receive, edit and send back; a radio that
+answers with noise; a termination signal in the middle of a slow transfer."""
+import os
+import signal
+import sys
+import time
+
+import tmuxlib as t
+from tmuxlib import check, dat
+
+SHADE = "\u2592"
+
+
+def channels_agree(pc, radio):
+    """Differences in what the user sees between two images."""
+    diffs = []
+    for k in range(100):
+        a, b = pc.flags(k), radio.flags(k)
+        if (a & 0x70) != (b & 0x70):
+            diffs.append("record %d Flags %02X / %02X" % (k, a, b))
+        if a & dat.FLAG_HAS_FREQ and pc.freq(k) != radio.freq(k):
+            diffs.append("record %d Freq %d / %d" % (k, pc.freq(k), radio.freq(k)))
+        if pc.label(k) != radio.label(k):
+            diffs.append("record %d Label %r / %r" % (k, pc.label(k), radio.label(k)))
+    for b in range(10):
+        if pc.bank_label(b) != radio.bank_label(b):
+            diffs.append("bank %d label %r / %r" % (b, pc.bank_label(b), radio.bank_label(b)))
+    if pc.priority != radio.priority:
+        diffs.append("priority %02X / %02X" % (pc.priority, radio.priority))
+    if pc.stamp != radio.stamp:
+        diffs.append("stamp %r / %r" % (pc.stamp, radio.stamp))
+    return diffs
+
+
+def receive_edit_send(r):
+    s = r.session("xfer")
+    try:
+        radio_img = dat.sample_image(radio=True)
+        radio = s.start_radio(radio_img)
+        s.start(com1=radio.link)
+        t.wait_main_screen(s)
+        s.keys("F3")
+        s.wait_row(12, r"REPEATER OUT", timeout=60)
+        s.wait_row(4, r"01JAN24 09:30:00")
+        check(s.row(4, 62, 67) == " 2, 1 ", "received priority: %r" % s.row(4, 62, 67))
+        check("VHF & HF FM" in s.row(8), "received bank label: %r" % s.row(8))
+        check(t.freq_text(s, 0) == "146.9400", "received frequency %r" % t.freq_text(s, 0))
+        check("SECURE" in s.row(14), "received secure mark on channel 3: %r" % s.row(14))
+
+        # Edit channel 1 and send everything back.
+        s.type("147.33")
+        s.keys("Enter")
+        s.type("EDITED BY E2E   ")
+        s.keys("Enter")
+        s.wait_row(12, r"147\.3300 +EDITED BY E2E")
+        s.keys("F9")
+
+        def sent():
+            img = dat.MemoryImage(open(radio.memory, "rb").read())
+            return img if img.stamp != radio_img.stamp else None
+        got = t.wait_for(sent, 60, "the radio's memory file to get the new stamp")
+        s.wait_row(23, r"^\s*$", timeout=30)  # the progress bar is wiped at the end
+        check(got.freq(0) == 1473300 and got.label(0) == "EDITED BY E2E   ",
+              "the radio holds channel 1 as %d %r" % (got.freq(0), got.label(0)))
+        stamp = got.stamp.decode("latin-1")
+        check(stamp in s.row(4), "the screen shows the new stamp %r: %r" % (stamp, s.row(4)))
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+        pc = dat.MemoryImage(s.read("DEFAULT.DAT"))
+        diffs = channels_agree(pc, dat.MemoryImage(open(radio.memory, "rb").read()))
+        check(not diffs, "program and radio differ after a full send: %s" % diffs[:5])
+        check(all(not pc.marks(k) & dat.MARK_CHANGED for k in range(111)),
+              "records still marked changed after a full send")
+    finally:
+        s.close()
+
+
+def noise_from_the_radio(r):
+    s = r.session("noise")
+    try:
+        peer = t.NoisePeer(os.path.join(s.dir, "ttyNOISE"))
+        s.radios.append(peer)
+        s.write("DEFAULT.DAT", dat.sample_image().bytes())
+        s.start(com1=peer.link)
+        t.wait_main_screen(s)
+        for key in ["F3", "F5", "F9"]:
+            s.keys(key)
+            s.wait_row(23, r"Unsuccessful|Radio link failed|Improper radio response", timeout=30)
+            check("2M CALLING" in s.row(12), "%s with noise changed the page: %r" % (key, s.row(12)))
+            check(s.running(), "the program ended after %s with noise" % key)
+            s.keys("Down", "Up")  # the next key clears the message row
+            s.wait_row(23, r"^\s*$")
+        check(peer.received > 0, "the program never wrote to the port")
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+        img = dat.MemoryImage(s.read("DEFAULT.DAT"))
+        check(img.label(0) == "2M CALLING      ", "noise reached the memory: %r" % img.label(0))
+    finally:
+        s.close()
+
+
+def terminate_during_transfer(r):
+    s = r.session("term")
+    try:
+        radio_img = dat.sample_image(radio=True)
+        radio = s.start_radio(radio_img, extra=["--baud", "300"])
+        s.write("ZQ5270.CFG", dat.make_config(baud_code=2))
+        s.write("DEFAULT.DAT", dat.sample_image().bytes())
+        s.start(com1=radio.link)
+        t.wait_main_screen(s)
+        # An edit in the tenth bank: the receive would reach it last.
+        s.keys(*["PageDown"] * 9)
+        s.wait_row(8, r"BANK 0")
+        s.type("160.5")
+        s.keys("Enter", "Enter")
+        s.wait_row(12, r"160\.5000 +160\.5000 MHZ")
+        pid = s.program_pid()
+        s.keys("F3")
+        s.wait_row(23, SHADE, timeout=30)
+        os.kill(pid, signal.SIGTERM)
+        t0 = time.monotonic()
+        status = s.wait_exit(timeout=10)
+        took = time.monotonic() - t0
+        check(took < 5, "the program took %.1fs to end after SIGTERM" % took)
+        img = dat.MemoryImage(s.read("DEFAULT.DAT"))
+        check(img.freq(90) == 1605000 and img.label(90) == "160.5000 MHZ    ",
+              "the edit before the transfer was not saved: %d %r" % (img.freq(90), img.label(90)))
+        check(s.read("ZQ5270.CFG") == dat.make_config(baud_code=2), "CFG changed")
+        check(open(radio.memory, "rb").read() == radio_img.bytes(), "a receive wrote the radio")
+        check(radio.proc.poll() is None, "the virtual radio died")
+        # The device is free again for the next user.
+        fd = os.open(radio.link, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        os.close(fd)
+        check(not s.alternate_on(), "the alternate screen is still on after SIGTERM")
+        check(s.stty("before") == s.stty("after"), "terminal settings not restored after SIGTERM")
+        print("     (exit status after SIGTERM: %d)" % status)
+    finally:
+        s.close()
+
+
+def main():
+    r = t.Runner()
+    if not r.program_ready():
+        print("build/zq5270 is missing")
+        return 1
+    r.run("receive from the radio, edit, send back", receive_edit_send)
+    r.run("a radio that answers with noise", noise_from_the_radio)
+    r.run("SIGTERM during a slow receive", terminate_during_transfer)
+    return r.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
