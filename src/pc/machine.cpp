@@ -9,6 +9,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/speaker.h"
+#include "pc/uart.h"
 
 namespace pc {
 
@@ -40,6 +41,7 @@ void PowerOn(Host& h, const MachineConfig& config) {
   MapPorts(0x42, 2, &speaker());
   MapPorts(0x61, 1, &speaker());
   MapPorts(0x3DA, 1, &cgaStatus());
+  ResetSerialHardware();
   ResetKeyboard();
   ResetClock();
   ResetDos();

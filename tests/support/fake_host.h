@@ -19,6 +19,8 @@ struct ScriptDone {};
 // sends; the peer answers by calling Deliver (at once, or later from Tick).
 class FakeSerial : public pc::SerialDevice {
  public:
+  // The BIOS table is filled at power-on: change present before Reboot().
+  bool Present() const override { return present; }
   bool Open(ReceiveFn fn, void* ctx) override;
   void Close() override;
   bool IsOpen() const override { return open_; }

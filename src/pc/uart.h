@@ -1,0 +1,67 @@
+// The 8250 UARTs of COM1 (3F8h, IRQ 4) and COM2 (2F8h, IRQ 3), bound to the host's
+// serial devices. The device is opened when the program connects the UART's interrupt
+// line (OUT2 set) and closed when it disconnects it, so it is held only while a link
+// is open. A byte from the device lands in the receive buffer and, when receive
+// interrupts are enabled, OUT2 is set and the controller's mask bit is clear, the
+// handler in the vector table runs on the device's thread, as a CPU would run it.
+#pragma once
+#include <cstdint>
+#include <mutex>
+
+#include "pc/host.h"
+#include "pc/ports.h"
+
+namespace pc {
+
+// Register offsets and bits.
+enum : uint8_t {
+  UART_DATA = 0, UART_IER = 1, UART_IIR = 2, UART_LCR = 3, UART_MCR = 4, UART_LSR = 5,
+  UART_MSR = 6, UART_SCR = 7,
+};
+enum : uint8_t { LSR_DATA_READY = 0x01, LSR_OVERRUN = 0x02, LSR_THR_EMPTY = 0x20,
+                 LSR_TX_EMPTY = 0x40 };
+enum : uint8_t { MCR_DTR = 0x01, MCR_RTS = 0x02, MCR_OUT2 = 0x08 };
+enum : uint8_t { LCR_DLAB = 0x80 };
+enum : uint8_t { IER_RECEIVE = 0x01 };
+
+class Uart : public PortDevice {
+ public:
+  // index 0 for COM1, 1 for COM2.
+  void Reset(int index, uint16_t base, int irq, uint8_t vector);
+  uint8_t In(uint16_t port) override;
+  void Out(uint16_t port, uint8_t value) override;
+
+  // A byte from the line; called on the device's thread.
+  void Receive(uint8_t byte);
+
+  // For tests: what the program has programmed.
+  uint16_t divisor() const;
+  uint8_t lcr() const;
+  uint8_t mcr() const;
+  uint8_t ier() const;
+  bool deviceOpen() const;
+  // The bit rate the divisor gives, to the nearest baud (0 for divisor 0).
+  static uint32_t BaudOf(uint16_t divisor);
+
+ private:
+  static void OnByte(void* ctx, uint8_t byte);
+  void ApplyLine(SerialDevice* device, uint16_t divisor, uint8_t lcr);
+
+  mutable std::mutex mu_;  // the registers; never held while calling the device
+  int index_ = 0;
+  uint16_t base_ = 0;
+  int irq_ = 4;
+  uint8_t vector_ = 0x0C;
+  uint8_t rbr_ = 0, ier_ = 0, lcr_ = 0, mcr_ = 0, scr_ = 0;
+  uint16_t divisor_ = 0;
+  bool dataReady_ = false, overrun_ = false;
+  SerialDevice* device_ = nullptr;  // while open
+};
+
+Uart& uart(int index);
+
+// Power-on: maps the UARTs of the serial devices the host has and the interrupt
+// controller, and fills the BIOS table of serial ports at 0040:0000.
+void ResetSerialHardware();
+
+}  // namespace pc

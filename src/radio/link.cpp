@@ -1,0 +1,76 @@
+// Opening and closing the link for one transfer.
+#include "radio/link.h"
+
+#include "console/screen.h"
+#include "console/tones.h"
+#include "mainscreen/command_bar.h"
+#include "memory/config.h"
+#include "radio/link_internal.h"
+#include "radio/serial_port.h"
+
+namespace zq {
+
+uint16_t LinkOpen;
+uint16_t EchoPending;
+uint8_t PendingByte;
+
+namespace {
+constexpr int LABEL_NORMAL = 0;
+constexpr int LABEL_BLINKING = 8;
+
+// The bit rate of a BaudCode, or 0 for a code that gives none.
+int32_t BaudOfCode(uint8_t code) {
+  if (code == 0) return 110;
+  if (code > 8) return 0;
+  return int32_t(75 << code);
+}
+}  // namespace
+
+int OpenLink(int key) {
+  int port = Config.PortFlags & PORT_MASK;
+  int32_t baud = BaudOfCode(Config.BaudCode);
+  // A code without a rate is refused here, before the port is touched.
+  int status = baud ? InitPort(port, baud * 10, 0, 0, 3) : -1;
+  if (status != 0) {
+    MoveCursor(23, 12);
+    SetColours(14, 0);
+    ScreenPrintf("Failure to initialize serial port!");
+    ErrorTone();
+    return 1;
+  }
+  LinkOpen = 1;
+  SetModemLines(1);
+  ShowCommandLabel(key, LABEL_BLINKING);
+  static const uint8_t probe[4] = {0, 0, 0, 0};
+  if (!ProbeRadio(probe, 4)) {
+    CloseLink(key);
+    return 1;
+  }
+  EchoPending = 0;
+  return 0;
+}
+
+void CloseLink(int key) {
+  if (LinkOpen) {
+    if (Config.PortFlags & CFG_UNLOCK_KEYBOARD) SendByte(CurrentPort, 0);
+    LinkOpen = 0;
+    if (RestorePort(CurrentPort) != 0) ScreenPrintf("#4\a");
+    SetModemLines(0);
+  }
+  ShowCommandLabel(key, LABEL_NORMAL);
+}
+
+void AbortLink() {
+  if (!LinkOpen) return;
+  LinkOpen = 0;
+  RestorePort(CurrentPort);
+  SetModemLines(0);
+}
+
+void ResetLink() {
+  LinkOpen = 0;
+  EchoPending = 0;
+  PendingByte = 0;
+}
+
+}  // namespace zq

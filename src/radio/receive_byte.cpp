@@ -1,0 +1,33 @@
+// Waiting up to 250 ms for one byte from the radio.
+#include "pc/clock.h"
+#include "pc/idle.h"
+#include "radio/link.h"
+#include "radio/serial_port.h"
+
+namespace zq {
+
+namespace {
+// The millisecond part of the time of day, in the clock's 10 ms steps.
+int MillisecondPart() {
+  uint8_t hour, minute, second, hundredths;
+  pc::DosGetTime(hour, minute, second, hundredths);
+  return hundredths * 10;
+}
+}  // namespace
+
+int ReceiveByte(uint8_t* byte) {
+  int start = MillisecondPart();
+  for (;;) {
+    int got = ReadByte(CurrentPort);
+    if (got >= 0) {
+      *byte = uint8_t(got);
+      return 1;
+    }
+    int now = MillisecondPart();
+    if (now < start) now += 1000;
+    if (now - start > 250) return 0;
+    pc::Idle(pc::Wait::Serial);
+  }
+}
+
+}  // namespace zq

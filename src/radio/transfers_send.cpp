@@ -1,0 +1,111 @@
+// F5 and F9: marked records (or all of them) to the radio, stamped.
+#include <cstring>
+
+#include "console/screen.h"
+#include "mainscreen/command_bar.h"
+#include "mainscreen/display.h"
+#include "memory/memory_image.h"
+#include "radio/freq_plan.h"
+#include "radio/link.h"
+#include "radio/progress_bar.h"
+#include "radio/transfers.h"
+
+namespace zq {
+
+namespace {
+constexpr int KEY_UPDATE = 63;
+constexpr int KEY_SEND = 67;
+
+bool Marked(const MemoryRecord& r) { return GetMarks(r) & MARK_CHANGED; }
+void ClearMark(MemoryRecord& r) { SetMarks(r, uint16_t(GetMarks(r) & ~MARK_CHANGED)); }
+
+// 0xCC, the address, 0xEE, then the record's 18 bytes on the link.
+void BuildWritePacket(int index, uint8_t packet[21]) {
+  MemoryRecord& r = MemoryImage[index];
+  packet[0] = 0xCC;
+  packet[1] = ChannelAddress(index);
+  packet[2] = 0xEE;
+  if (index == HEADER_RECORD) {
+    BankBitsFromMask(BankMask(), r.RadioCode[1], r.RadioCode[2]);
+    packet[3] = r.Flags;
+    std::memcpy(packet + 4, r.RadioCode, 3);
+  } else {
+    packet[3] = r.Flags;
+    EncodeFreq(GetFreq(r), packet + 4);
+  }
+  PackLabel(r.Label, packet + 7);
+}
+
+// For an update: reads the radio's header aside, leaving the image's header as it was.
+// Returns 1 with radioStamp filled, else shows why and returns 0.
+int ReadRadioHeader(char radioStamp[16]) {
+  MemoryRecord kept = Header();
+  int read = ReadRecord(11, 0);
+  MemoryRecord radio = Header();
+  Header() = kept;
+  if (!read || (radio.Flags & 0x0F) == 0) {
+    ShowMessage(read ? 1 : 0);
+    return 0;
+  }
+  std::memcpy(radioStamp, radio.Label, 16);
+  return 1;
+}
+}  // namespace
+
+int SendMemory(int key) {
+  if (OpenLink(key) != 0) return 0;
+  bool all = key == KEY_SEND;
+  if (key == KEY_UPDATE) {
+    char radioStamp[16];
+    if (!ReadRadioHeader(radioStamp)) {
+      CloseLink(key);
+      return 0;
+    }
+    all = std::memcmp(radioStamp, Header().Label, 16) != 0;
+  }
+  if (all) {
+    for (MemoryRecord& r : MemoryImage) SetChanged(r);
+  }
+  int count = 0;
+  for (const MemoryRecord& r : MemoryImage) count += Marked(r);
+  if (count == 0) {
+    CloseLink(key);
+    return 1;
+  }
+
+  char stamp[17];
+  FormatStamp(stamp);
+  std::memcpy(Header().Label, stamp, 16);
+  SetChanged(Header());
+  DrawStamp();
+
+  int width = (count + 2) / 2;
+  SetColours(15, 7);
+  MoveCursor(23, 10);
+  ScreenPrintf("%*s", width, "");
+  SetColours(4, 7);
+  int ok = 1;
+  int sent = 0;
+  for (int index = 0; index < RECORD_COUNT; ++index) {
+    MemoryRecord& r = MemoryImage[index];
+    if (!Marked(r)) continue;
+    uint8_t packet[21];
+    BuildWritePacket(index, packet);
+    if (!SendChecked(packet, 21)) {
+      ok = 0;
+      break;
+    }
+    DrawBarCell(10 + sent / 2, SHADE);
+    ClearMark(r);
+    ++sent;
+  }
+  ImageChanged = 1;
+  WipeBar(width);
+  // After a failed packet the link is known bad; waiting for one more echo adds nothing.
+  if (ok) ok = CollectEcho();
+  CloseLink(key);
+  if (!ok) ShowMessage(0);
+  return ok;
+}
+
+}  // namespace zq
