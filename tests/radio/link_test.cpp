@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "radio/link.h"
+#include "radio_fixture.h"
+
+namespace {
+
+using radiotest::RadioLink;
+
+class Link : public RadioLink {};
+
+TEST_F(Link, ProbeAnswersOnTheKthByteOnly) {
+  struct Case {
+    int k;
+    int open;
+    int probesSent;
+  } cases[] = {{1, 0, 1}, {3, 0, 3}, {4, 0, 4}, {5, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    m.Reboot();
+    SetUp();
+    radio = virtualradio::Radio();
+    radio.faults.echoOnlyProbe = c.k;
+    line().sent.clear();
+    EXPECT_EQ(zq::OpenLink(61), c.open);
+    EXPECT_EQ(line().sent, std::vector<uint8_t>(size_t(c.probesSent), 0));
+    if (c.open == 0) {
+      EXPECT_EQ(test::RowText(23, 12, 55), std::string(44, ' '));
+      EXPECT_EQ(zq::LinkOpen, 1);
+      EXPECT_TRUE(line().dtr && line().rts);
+      zq::CloseLink(61);
+    } else {
+      EXPECT_EQ(test::RowText(23, 12, 55), "Attempting to link to radio... Unsuccessful!");
+    }
+    ExpectPortGivenBack();
+  }
+}
+
+TEST_F(Link, LateEchoIsTakenByTheNextByte) {
+  radio.faults.lateEchoMs = 300;
+  ASSERT_EQ(zq::OpenLink(61), 0) << "the first zero's late echo answers the second";
+  EXPECT_EQ(line().sent.size(), 2u);
+  // The second zero's echo is still on its way: it is what the next byte gets back.
+  const uint8_t request[3] = {0xDD, 0x01, 0xEE};
+  EXPECT_EQ(zq::SendChecked(request, 3), 0);
+  EXPECT_EQ(line().sent.size(), 3u) << "no byte after the mismatch";
+  zq::CloseLink(61);
+  ExpectPortGivenBack();
+}
+
+TEST_F(Link, EchoRule) {
+  ASSERT_EQ(zq::OpenLink(63), 0);
+  line().sent.clear();
+  const uint8_t one = 0x42;
+  // Nothing is awaited for a single byte; its echo is taken by the next call.
+  radio.faults.silentAfter = radio.received + 2;  // echoes 0x42 and 0x01 only
+  EXPECT_EQ(zq::SendChecked(&one, 1), 1);
+  EXPECT_EQ(line().sent, std::vector<uint8_t>{0x42});
+  const uint8_t two[2] = {0x01, 0x02};
+  EXPECT_EQ(zq::SendChecked(two, 2), 1) << "takes the echo of 0x42 first";
+  EXPECT_EQ(zq::CollectEcho(), 0) << "the radio has fallen silent";
+  EXPECT_EQ(zq::CollectEcho(), 1) << "nothing pending any more";
+  zq::CloseLink(63);
+}
+
+TEST_F(Link, WrongEchoMidPacketStopsThePacket) {
+  ASSERT_EQ(zq::OpenLink(67), 0);
+  line().sent.clear();
+  radio.faults.wrongEchoAt = radio.received + 3;
+  uint8_t packet[21];
+  for (int i = 0; i < 21; ++i) packet[i] = uint8_t(0xA0 + i);
+  EXPECT_EQ(zq::SendChecked(packet, 21), 0);
+  EXPECT_EQ(line().sent, std::vector<uint8_t>(packet, packet + 3));
+  zq::CloseLink(67);
+  ExpectPortGivenBack();
+}
+
+TEST_F(Link, UnlockByteOnClose) {
+  zq::Config.PortFlags = zq::CFG_UNLOCK_KEYBOARD;
+  ASSERT_EQ(zq::OpenLink(61), 0);
+  size_t before = line().sent.size();
+  zq::CloseLink(61);
+  EXPECT_EQ(line().sent.size(), before + 1);
+  EXPECT_EQ(line().sent.back(), 0);
+  ExpectPortGivenBack();
+}
+
+TEST_F(Link, RefusedConfigurationsTouchNothing) {
+  struct Case {
+    uint8_t baudCode, portFlags;
+    bool present;
+  } cases[] = {{9, 0, true}, {255, 0, true}, {4, 2, true}, {4, 0x0F, true}, {4, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.baudCode) * 1000 + c.portFlags);
+    line().present = c.present;
+    m.Reboot();
+    SetUp();
+    zq::Config.BaudCode = c.baudCode;
+    zq::Config.PortFlags = c.portFlags;
+    uint16_t divisor = pc::uart(0).divisor();
+    EXPECT_EQ(zq::OpenLink(61), 1);
+    EXPECT_EQ(test::RowText(23, 12, 45), "Failure to initialize serial port!");
+    EXPECT_TRUE(line().sent.empty());
+    EXPECT_EQ(line().opens, 0);
+    EXPECT_EQ(pc::uart(0).divisor(), divisor);
+    ExpectPortGivenBack();
+    line().present = true;
+  }
+}
+
+TEST_F(Link, AbortGivesThePortBackAtOnce) {
+  ASSERT_EQ(zq::OpenLink(61), 0);
+  zq::AbortLink();
+  ExpectPortGivenBack();
+  zq::AbortLink();  // nothing open: nothing to do
+  zq::CloseLink(61);
+  EXPECT_EQ(zq::LinkOpen, 0);
+}
+
+}  // namespace

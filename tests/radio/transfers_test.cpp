@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "radio/freq_plan.h"
+#include "radio/transfers.h"
+#include "radio_fixture.h"
+
+namespace {
+
+using radiotest::RadioLink;
+
+constexpr int kRec = 26;
+
+void PutRecord(uint8_t* rec, uint8_t flags, int32_t freq, const char* label) {
+  rec[0] = flags;
+  zq::EncodeFreq(freq, rec + 1);
+  std::memcpy(rec + 4, &freq, 4);
+  std::memcpy(rec + 8, label, 16);
+  rec[24] = rec[25] = 0;
+}
+
+// A memory with a channel in every valid band, assorted flags, 7-bit labels, bank
+// labels and banks 1, 3, 6, 8 and 10 enabled; exactly what a receive must produce.
+void FillRichImage(uint8_t* image, const char* stamp) {
+  static const int32_t freqs[] = {290000, 351250, 540050, 1215000, 1359500, 1465200, 1740050,
+                                  4060000, 4625625, 5120000, 8060000, 8240125, 8510125,
+                                  8510000, 8690000, 8940000, 9560000};
+  static const uint8_t flags[] = {0x20, 0x30, 0x60, 0x70, 0x21, 0xA4, 0x10};
+  for (int r = 0; r < 100; ++r) {
+    char label[17];
+    std::snprintf(label, sizeof label, "Ch%02d ~{|}az@_%02d", r, 99 - r);
+    bool empty = r % 9 == 8;
+    PutRecord(image + r * kRec, empty ? 0x10 : flags[r % 7], empty ? 0 : freqs[r % 17], label);
+  }
+  for (int b = 0; b < 10; ++b) {
+    char label[17];
+    std::snprintf(label, sizeof label, "Bank `%d` label!!", b);
+    PutRecord(image + (100 + b) * kRec, 0, 0, label);
+  }
+  uint8_t* h = image + 110 * kRec;
+  h[0] = 0x37;
+  h[1] = 0x5C;
+  h[2] = 0x5A;  // banks 1, 3, 6, 8
+  h[3] = 0x23;  // bank 10, and two bits of the radio's own
+  int32_t meaningless;
+  zq::DecodeFreq(h + 1, &meaningless);
+  std::memcpy(h + 4, &meaningless, 4);
+  std::memcpy(h + 8, stamp, 16);
+  h[24] = 0xA5;  // BankMask 0x2A5
+  h[25] = 0x02;
+}
+
+class Transfers : public RadioLink {
+ protected:
+  void SetUp() override {
+    RadioLink::SetUp();
+    FillRichImage(radio.image, "01JAN24 10:00:00");
+  }
+  // The program holds what the radio holds, nothing marked.
+  void ImageFromRadio() {
+    std::memcpy(zq::ImageBytes(), radio.image, zq::IMAGE_SIZE);
+    zq::ImageChanged = 0;
+  }
+  std::string Stamp() const { return std::string(zq::Header().Label, 16); }
+};
+
+TEST_F(Transfers, ReceiveGivesThePrescribedImage) {
+  std::memset(zq::ImageBytes(), 0xEE, zq::IMAGE_SIZE);  // every mark set beforehand
+  ASSERT_NE(zq::ReceiveMemory(), 0);
+  std::vector<uint8_t> expected(radio.image, radio.image + zq::IMAGE_SIZE);
+  EXPECT_EQ(Image(), expected);
+  EXPECT_EQ(zq::BankMask(), 0x2A5);
+  EXPECT_EQ(zq::ImageChanged, 1);
+  EXPECT_EQ(radio.reads, 111);
+  EXPECT_EQ(test::RowText(23, 10, 65), std::string(56, ' ')) << "the bar is wiped";
+  ExpectPortGivenBack();
+}
+
+TEST_F(Transfers, SendWritesEveryRecordInIndexOrderAndReadsBackTheSame) {
+  ImageFromRadio();
+  std::vector<uint8_t> sentImage = Image();
+  radio = virtualradio::Radio();
+  zq::Config.PortFlags = zq::CFG_UNLOCK_KEYBOARD;
+  line().sent.clear();
+  ASSERT_NE(zq::SendMemory(67), 0);
+
+  const std::vector<uint8_t>& s = line().sent;
+  ASSERT_EQ(s.size(), 1 + 111 * 21 + 1u) << "probe, 111 packets, unlock";
+  EXPECT_EQ(s.front(), 0);
+  EXPECT_EQ(s.back(), 0);
+  for (int i = 0; i < 111; ++i) {
+    const uint8_t* p = s.data() + 1 + 21 * i;
+    ASSERT_EQ(p[0], 0xCC);
+    ASSERT_EQ(p[1], zq::ChannelAddress(i)) << i;
+    ASSERT_EQ(p[2], 0xEE);
+  }
+  char stamp[16];
+  zq::UnpackLabel(s.data() + 1 + 21 * 110 + 7, stamp);
+  EXPECT_EQ(std::string(stamp, 16), "05MAR24 14:07:09");
+  EXPECT_EQ(Stamp(), "05MAR24 14:07:09");
+  EXPECT_EQ(radio.writes, 111);
+  EXPECT_EQ(radio.unlocks, 1);
+  for (const zq::MemoryRecord& r : zq::MemoryImage) {
+    EXPECT_EQ(zq::GetMarks(r) & zq::MARK_CHANGED, 0);
+  }
+  EXPECT_EQ(zq::ImageChanged, 1);
+  ExpectPortGivenBack();
+
+  // What the radio now holds comes back unchanged.
+  std::memcpy(sentImage.data() + 110 * kRec + 8, "05MAR24 14:07:09", 16);
+  std::memset(zq::ImageBytes(), 0, zq::IMAGE_SIZE);
+  ASSERT_NE(zq::ReceiveMemory(), 0);
+  std::vector<uint8_t> back = Image();
+  for (int i = 4; i < 8; ++i) back[110 * kRec + i] = sentImage[110 * kRec + i];  // unused
+  EXPECT_EQ(back, sentImage);
+}
+
+TEST_F(Transfers, UpdateWithNothingMarkedSendsNothing) {
+  ImageFromRadio();
+  std::vector<uint8_t> before = Image();
+  ASSERT_NE(zq::SendMemory(63), 0);
+  EXPECT_EQ(radio.reads, 1);
+  EXPECT_EQ(radio.writes, 0);
+  EXPECT_EQ(Image(), before);
+  EXPECT_EQ(zq::ImageChanged, 0);
+  ExpectPortGivenBack();
+}
+
+TEST_F(Transfers, UpdateSendsTheMarkedRecordsAndTheHeaderLast) {
+  ImageFromRadio();
+  std::memcpy(zq::MemoryImage[42].Label, "Edited channel  ", 16);
+  for (int r : {5, 42, 105}) zq::SetChanged(zq::MemoryImage[r]);
+  zq::SetBankMask(0x001);
+  ASSERT_NE(zq::SendMemory(63), 0);
+  EXPECT_EQ(radio.writeAddresses, (std::vector<uint8_t>{0x16, 0x53, 0xB6, 0x00}));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(radio.image + 42 * kRec + 8), 16),
+            "Edited channel  ");
+  EXPECT_EQ(radio.image[110 * kRec + 2], 0x10) << "BankBits rebuilt from the mask";
+  EXPECT_EQ(radio.image[110 * kRec + 3], 0x03) << "the radio's own bits kept";
+  EXPECT_EQ(Stamp(), "05MAR24 14:07:09");
+}
+
+TEST_F(Transfers, UpdateToARadioWithAnotherStampSendsEverything) {
+  ImageFromRadio();
+  radio.faults.stamp = "01JAN24 10:00:01";
+  ASSERT_NE(zq::SendMemory(63), 0);
+  EXPECT_EQ(radio.writes, 111);
+}
+
+// Each link failure: its message, the image as it must be afterwards, the port back.
+TEST_F(Transfers, ReceiveFailuresLeaveTheImageAsItWas) {
+  struct Case {
+    const char* name;
+    virtualradio::Faults faults;
+    const char* message;
+  };
+  auto with = [](auto set) {
+    virtualradio::Faults f;
+    set(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"no answer", with([](auto& f) { f.noAnswer = true; }),
+       "Attempting to link to radio... Unsuccessful!"},
+      {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Radio link failed!"},
+      {"bad priority", with([](auto& f) { f.badPriority = true; }), "Improper radio response!"},
+      {"late echo", with([](auto& f) { f.lateEchoMs = 300; }), "Radio link failed!"},
+      {"cable pulled at channel 21", with([](auto& f) { f.silentAfter = 1 + 3 + 3 * 20; }),
+       "Radio link failed!"},
+      {"wrong echo at channel 51", with([](auto& f) { f.wrongEchoAt = 1 + 3 + 3 * 50 + 2; }),
+       "Radio link failed!"},
+      {"cable pulled in the last bank record",
+       with([](auto& f) { f.silentAfter = 1 + 3 * 111 + 5; }), "Radio link failed!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.Reboot();
+    SetUp();
+    radio.faults = c.faults;
+    for (int i = 0; i < zq::IMAGE_SIZE; ++i) zq::ImageBytes()[i] = uint8_t(i * 7);
+    std::vector<uint8_t> before = Image();
+    zq::ImageChanged = 0;
+    EXPECT_EQ(zq::ReceiveMemory(), 0);
+    EXPECT_EQ(test::RowText(23, 12, 11 + int(std::strlen(c.message))), c.message);
+    EXPECT_EQ(Image(), before);
+    EXPECT_EQ(zq::ImageChanged, 0);
+    ExpectPortGivenBack();
+  }
+}
+
+TEST_F(Transfers, UpdateRefusedByTheRadioHeaderChangesNothing) {
+  struct Case {
+    virtualradio::Faults faults;
+    const char* message;
+  } cases[2];
+  cases[0].faults.badPriority = true;
+  cases[0].message = "Improper radio response!";
+  cases[1].faults.shortAnswer = true;
+  cases[1].message = "Radio link failed!";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    m.Reboot();
+    SetUp();
+    radio.faults = c.faults;
+    ImageFromRadio();
+    zq::SetChanged(zq::MemoryImage[3]);
+    std::vector<uint8_t> before = Image();
+    EXPECT_EQ(zq::SendMemory(63), 0);
+    EXPECT_EQ(test::RowText(23, 12, 11 + int(std::strlen(c.message))), c.message);
+    EXPECT_EQ(radio.writes, 0);
+    EXPECT_EQ(Image(), before);
+    EXPECT_EQ(zq::ImageChanged, 0);
+    ExpectPortGivenBack();
+  }
+}
+
+TEST_F(Transfers, SendFailingPartWayKeepsTheUnsentMarks) {
+  ImageFromRadio();
+  radio.faults.silentAfter = 1 + 30 * 21 + 5;  // falls silent inside the 31st packet
+  EXPECT_EQ(zq::SendMemory(67), 0);
+  EXPECT_EQ(test::RowText(23, 12, 29), "Radio link failed!");
+  EXPECT_EQ(radio.writes, 30);
+  for (int r = 0; r < 111; ++r) {
+    EXPECT_EQ((zq::GetMarks(zq::MemoryImage[r]) & zq::MARK_CHANGED) != 0, r >= 30) << r;
+  }
+  EXPECT_EQ(Stamp(), "05MAR24 14:07:09");
+  EXPECT_EQ(zq::ImageChanged, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(radio.image + 110 * kRec + 8), 16),
+            "01JAN24 10:00:00")
+      << "the header goes last, so the radio keeps its old stamp";
+  ExpectPortGivenBack();
+}
+
+TEST_F(Transfers, SendWhoseFinalEchoIsWrongFails) {
+  ImageFromRadio();
+  radio.faults.wrongEchoAt = 1 + 111 * 21;
+  EXPECT_EQ(zq::SendMemory(67), 0);
+  EXPECT_EQ(test::RowText(23, 12, 29), "Radio link failed!");
+  EXPECT_EQ(radio.writes, 111);
+  ExpectPortGivenBack();
+}
+
+TEST(TransferFormats, ChannelAddresses) {
+  struct Case {
+    int record;
+    uint8_t address;
+  } cases[] = {{0, 0x11}, {9, 0x1A}, {10, 0x21}, {99, 0xAA}, {100, 0xB1}, {109, 0xBA},
+               {110, 0x00}};
+  for (const Case& c : cases) EXPECT_EQ(zq::ChannelAddress(c.record), c.address) << c.record;
+}
+
+TEST(TransferFormats, StampText) {
+  test::TestMachine m;
+  char text[17];
+  zq::FormatStamp(text);
+  EXPECT_STREQ(text, "05MAR24 14:07:09");
+  m.host.start = {2024, 12, 31, 23, 59, 59, 0, 2};
+  zq::FormatStamp(text);
+  EXPECT_STREQ(text, "31DEC24 23:59:59");
+  m.host.start = {2000, 1, 2, 3, 4, 5, 0, 0};
+  zq::FormatStamp(text);
+  EXPECT_STREQ(text, "02JAN00 03:04:05");
+}
+
+}  // namespace
