@@ -186,8 +186,10 @@ TEST_F(SelectorFilesTest, AnImageThatCouldNotBeSavedIsKeptBeforeAReload) {
 TEST_F(SelectorFilesTest, AnImageThatCouldNeitherBeSavedNorKeptStaysInUse) {
   m.WriteFile("FIELD.DAT", std::string(2885, '\0'));
   // Directories where the copies' scratch files would go: no copy can be made.
-  std::filesystem::create_directory(m.dir + "/FIELD.$$$");
-  std::filesystem::create_directory(m.tempDir + "/FIELD.$$$");
+  for (const std::string& d : {m.dir, m.tempDir}) {
+    for (const char* name : {"/FIELD.$$$", "/ZQ5270.$$$"})
+      std::filesystem::create_directory(d + name);
+  }
   zq::MemoryImage[0].Label[0] = '#';
   zq::ImageChanged = 1;
   m.host.Ext(kUp);
