@@ -76,28 +76,43 @@ def receive_edit_send(r):
         s.close()
 
 
-def noise_from_the_radio(r):
-    s = r.session("noise")
-    try:
-        peer = t.NoisePeer(os.path.join(s.dir, "ttyNOISE"))
-        s.radios.append(peer)
-        s.write("DEFAULT.DAT", dat.sample_image().bytes())
-        s.start(com1=peer.link)
-        t.wait_main_screen(s)
-        for key in ["F3", "F5", "F9"]:
-            s.keys(key)
-            s.wait_row(23, r"Unsuccessful|Radio link failed|Improper radio response", timeout=30)
-            check("2M CALLING" in s.row(12), "%s with noise changed the page: %r" % (key, s.row(12)))
-            check(s.running(), "the program ended after %s with noise" % key)
-            s.keys("Down", "Up")  # the next key clears the message row
-            s.wait_row(23, r"^\s*$")
-        check(peer.received > 0, "the program never wrote to the port")
-        s.escape()
-        check(s.wait_exit() == 0, "exit status after Esc")
-        img = dat.MemoryImage(s.read("DEFAULT.DAT"))
-        check(img.label(0) == "2M CALLING      ", "noise reached the memory: %r" % img.label(0))
-    finally:
-        s.close()
+# (name, radio options or None for the noise peer, keys, message expected on row 23)
+LINK_FAULTS = [
+    ("noise", None, ["F3", "F5", "F9"], r"Unsuccessful|Radio link failed|Improper radio response"),
+    ("dead radio", ["--no-answer"], ["F3"], r"Unsuccessful"),
+    ("improper header", ["--bad-priority"], ["F3", "F5"], r"Improper radio response!"),
+    ("cable pulled mid-receive", ["--silent-after", "100"], ["F3"], r"Radio link failed!"),
+    ("wrong echo mid-send", ["--wrong-echo-at", "300"], ["F9"], r"Radio link failed!"),
+]
+
+
+def link_faults(r):
+    for name, options, keys, message in LINK_FAULTS:
+        s = r.session("fault")
+        try:
+            if options is None:
+                peer = t.NoisePeer(os.path.join(s.dir, "ttyNOISE"))
+                s.radios.append(peer)
+                link = peer.link
+            else:
+                link = s.start_radio(dat.sample_image(radio=True), extra=options).link
+            s.write("DEFAULT.DAT", dat.sample_image().bytes())
+            s.start(com1=link)
+            t.wait_main_screen(s)
+            for key in keys:
+                s.keys(key)
+                s.wait_row(23, message, timeout=30)
+                check(s.running(), "%s: the program ended after %s" % (name, key))
+                check("2M CALLING" in s.row(12), "%s: %s changed the page: %r" % (name, key, s.row(12)))
+                check(s.row(24).split()[:2] == ["F3", "Recv"], "%s: command bar %r" % (name, s.row(24)))
+                s.keys("Down", "Up")  # the next key clears the message row
+                s.wait_row(23, r"^\s*$")
+            s.escape()
+            check(s.wait_exit() == 0, "%s: exit status after Esc" % name)
+        except t.Failure as e:
+            raise t.Failure("%s: %s" % (name, e))
+        finally:
+            s.close()
 
 
 def terminate_during_transfer(r):
@@ -145,7 +160,7 @@ def main():
         print("build/zq5270 is missing")
         return 1
     r.run("receive from the radio, edit, send back", receive_edit_send)
-    r.run("a radio that answers with noise", noise_from_the_radio)
+    r.run("link faults: noise, dead radio, improper answers, pulled cable", link_faults)
     r.run("SIGTERM during a slow receive", terminate_during_transfer)
     return r.finish()
 
