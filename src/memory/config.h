@@ -30,6 +30,12 @@ void CloseConfig();
 // 1 when the last CloseConfig wrote nothing it should have.
 extern uint16_t ConfigWriteFailed;
 
+// After a failed CloseConfig: keeps the record in a recovery file beside the ".CFG"
+// (same base name, extension ".CFS"), else under that name on the temporary drive T:.
+// Writes the host path of the copy into where (room for 256, control characters shown
+// as '?') and returns 1, or 0 when no copy could be made.
+int KeepConfigRecoveryCopy(char* where);
+
 }  // namespace zq
 
 namespace zq {

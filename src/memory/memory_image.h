@@ -42,8 +42,8 @@ void SetMarks(MemoryRecord& r, uint16_t marks);
 void SetChanged(MemoryRecord& r);  // sets MARK_CHANGED
 inline MemoryRecord& Header() { return MemoryImage[HEADER_RECORD]; }
 inline uint8_t& Priority() { return Header().Flags; }
-uint16_t BankMask();               // bits 0-9 of the header's Marks
-void SetBankMask(uint16_t mask);   // keeps the header's other Marks bits
+uint16_t BankMask();              // bits 0-9 of the header's Marks
+void SetBankMask(uint16_t mask);  // keeps the header's other Marks bits
 // BankBits <-> BankMask, in the radio's bit order.
 uint16_t BankMaskFromBits(uint8_t byte2, uint8_t byte3);
 void BankBitsFromMask(uint16_t mask, uint8_t& byte2, uint8_t& byte3);
@@ -58,8 +58,8 @@ void LoadImage();
 void SaveImageIfChanged();
 
 // After a failed save: keeps the unsaved image in a recovery file (the ".DAT" path with
-// ".SAV", else on the temporary drive). Writes the host path of the copy into where
-// (room for 256) and returns 1, or 0 when no copy could be made.
+// ".SAV", else that name on the temporary drive T:). Writes the host path of the copy into where
+// (room for 256, control characters shown as '?') and returns 1, or 0 when no copy could be made.
 int KeepRecoveryCopy(char* where);
 
 }  // namespace zq

@@ -1,0 +1,19 @@
+// The DOS path of a memory file: the program's directory, the name, ".DAT".
+#include <cstdio>
+#include <cstring>
+
+#include "memory/config.h"
+#include "memory/memory_image.h"
+
+namespace zq {
+
+void MakeDatPath(char* dest, const char* name) {
+  const char* slash = std::strrchr(ProgramPath, '\\');
+  int directory = slash ? int(slash - ProgramPath + 1) : 0;
+  int length = 0;
+  while (length < 8 && name[length] != 0) ++length;
+  // Bounded: a long program directory cuts the result short instead of overrunning.
+  std::snprintf(dest, 80, "%.*s%.*s.DAT", directory, ProgramPath, length, name);
+}
+
+}  // namespace zq

@@ -1,0 +1,41 @@
+// Saving the image to the current memory file when it has changed.
+#include "console/tones.h"
+#include "memory/config.h"
+#include "memory/memory_image.h"
+#include "memory/memory_internal.h"
+#include "pc/dos.h"
+
+namespace zq {
+
+namespace {
+// Only a missing, empty or 2886-byte file may be written; any other is not a memory
+// file and is left alone. A file that cannot be opened for writing fails too.
+bool MayOverwrite(const char* path) {
+  int handle = pc::DosOpen(path, pc::DOS_READ_WRITE);
+  if (handle == -pc::DOSERR_FILE_NOT_FOUND) return true;
+  if (handle < 0) return false;
+  int32_t length = pc::DosFileLength(handle);
+  pc::DosClose(handle);
+  return length == 0 || length == IMAGE_SIZE;
+}
+}  // namespace
+
+void SaveImageIfChanged() {
+  if (!ImageChanged) return;
+  char path[80];
+  MakeDatPath(path, Config.FileName);
+  if (MayOverwrite(path) && memory::ReplaceFile(path, ImageBytes(), IMAGE_SIZE)) {
+    ImageChanged = 0;
+  } else {
+    ErrorTone();  // the image and ImageChanged stay, so a later save tries again
+  }
+}
+
+int KeepRecoveryCopy(char* where) {
+  char path[80], copy[80];
+  MakeDatPath(path, Config.FileName);
+  memory::WithExtension(copy, path, ".SAV");
+  return memory::KeepCopy(copy, ImageBytes(), IMAGE_SIZE, where);
+}
+
+}  // namespace zq

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "memory/config.h"
+#include "memory/memory_image.h"
+#include "pc/dos.h"
+#include "pc/speaker.h"
+#include "support/machine.h"
+
+namespace {
+
+using test::TestMachine;
+
+std::string ImageAsString() {
+  return std::string(reinterpret_cast<const char*>(zq::ImageBytes()), zq::IMAGE_SIZE);
+}
+
+struct Image : TestMachine {
+  Image() {
+    std::strcpy(zq::ProgramPath, "C:\\ZQ5270.EXE");
+    std::memcpy(zq::Config.FileName, "DEFAULT\0", 8);
+    zq::ResetImage();
+  }
+  // Makes a change as an edit would.
+  void Edit() {
+    zq::SetFreq(zq::MemoryImage[12], 1465200);
+    zq::MemoryImage[12].Flags = zq::FLAG_HAS_FREQ;
+    zq::SetChanged(zq::MemoryImage[12]);
+    zq::ImageChanged = 1;
+  }
+  int errorTones() const {
+    int n = 0;
+    for (const auto& e : pc::speaker().log()) n += e.on && e.divisor == 11931;
+    return n;
+  }
+  // Names in the data directory, sorted.
+  std::string Listing() const {
+    std::string names;
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      v.push_back(e.path().filename().string());
+    }
+    std::sort(v.begin(), v.end());
+    for (const auto& n : v) names += n + " ";
+    return names;
+  }
+};
+
+// A directory nobody may create files in, root included.
+const char* kUnwritableDir = "/sys";
+
+TEST(SaveImage, NothingHappensWhenUnchanged) {
+  Image m;
+  zq::SaveImageIfChanged();
+  EXPECT_FALSE(m.FileExists("DEFAULT.DAT"));
+  EXPECT_EQ(m.errorTones(), 0);
+}
+
+TEST(SaveImage, MissingOrEmptyFileIsWrittenWhole) {
+  for (bool empty : {false, true}) {
+    Image m;
+    if (empty) m.WriteFile("DEFAULT.DAT", "");
+    m.Edit();
+    zq::SaveImageIfChanged();
+    EXPECT_EQ(zq::ImageChanged, 0);
+    EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), ImageAsString());
+    EXPECT_EQ(m.errorTones(), 0);
+    EXPECT_EQ(m.Listing(), "DEFAULT.DAT ");  // no temporary file left behind
+  }
+}
+
+TEST(SaveImage, ReplacesAMemoryFileKeepingItsSpelling) {
+  Image m;
+  m.WriteFile("default.dat", std::string(2886, 'x'));
+  m.Edit();
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_EQ(m.ReadFile("default.dat"), ImageAsString());
+  EXPECT_EQ(m.Listing(), "default.dat ");
+}
+
+TEST(SaveImage, RefusedSavesLeaveTheFileAndTheFlag) {
+  struct Case {
+    const char* what;
+    int size;
+  } cases[] = {{"2885 bytes", 2885}, {"2887 bytes", 2887}, {"4000 bytes", 4000}};
+  for (const Case& c : cases) {
+    Image m;
+    std::string old(size_t(c.size), 'q');
+    m.WriteFile("DEFAULT.DAT", old);
+    zq::LoadImage();  // the defaults, as the file is no memory file
+    m.Edit();
+    std::string image = ImageAsString();
+    zq::SaveImageIfChanged();
+    EXPECT_EQ(zq::ImageChanged, 1) << c.what;
+    EXPECT_EQ(m.errorTones(), 1) << c.what;
+    EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), old) << c.what;
+    EXPECT_EQ(ImageAsString(), image);
+    EXPECT_EQ(m.Listing(), "DEFAULT.DAT ") << c.what;
+  }
+}
+
+TEST(SaveImage, AFileThatCannotBeWrittenIsLeftAlone) {
+  Image m;
+  std::filesystem::create_directory(m.dir + "/DEFAULT.DAT");  // not a file at all
+  m.Edit();
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 1);
+  EXPECT_EQ(m.errorTones(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(m.dir + "/DEFAULT.DAT"));
+}
+
+TEST(SaveImage, ReadOnlyFileIsLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+  Image m;
+  std::string old(2886, 'r');
+  m.WriteFile("DEFAULT.DAT", old);
+  ::chmod((m.dir + "/DEFAULT.DAT").c_str(), 0444);
+  m.Edit();
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 1);
+  EXPECT_EQ(m.errorTones(), 1);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), old);
+}
+
+TEST(SaveImage, FailedSaveCanBeRetried) {
+  Image m;
+  m.WriteFile("DEFAULT.DAT", "bad");
+  m.Edit();
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 1);
+  std::filesystem::remove(m.dir + "/DEFAULT.DAT");
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), ImageAsString());
+}
+
+TEST(RecoveryCopy, BesideTheMemoryFileElseOnTheTemporaryDrive) {
+  Image m;
+  m.WriteFile("DEFAULT.DAT", "not a memory file");
+  m.Edit();
+  zq::SaveImageIfChanged();
+  char where[256];
+  ASSERT_EQ(zq::KeepRecoveryCopy(where), 1);
+  EXPECT_EQ(std::string(where), m.dir + "/DEFAULT.SAV");
+  EXPECT_EQ(m.ReadFile("DEFAULT.SAV"), ImageAsString());
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), "not a memory file");
+
+  pc::DosSetDrives(kUnwritableDir, m.tempDir);
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 1);
+  ASSERT_EQ(zq::KeepRecoveryCopy(where), 1);
+  EXPECT_EQ(std::string(where), m.tempDir + "/DEFAULT.SAV");
+  pc::DosSetDrives(m.dir, m.tempDir);
+  EXPECT_EQ(std::filesystem::file_size(m.tempDir + "/DEFAULT.SAV"), 2886u);
+}
+
+TEST(RecoveryCopy, NoPlaceLeftReportsFailure) {
+  Image m;
+  m.Edit();
+  pc::DosSetDrives(kUnwritableDir, kUnwritableDir);
+  char where[256] = "x";
+  EXPECT_EQ(zq::KeepRecoveryCopy(where), 0);
+  EXPECT_STREQ(where, "");
+  pc::DosSetDrives(m.dir, m.tempDir);
+}
+
+}  // namespace
