@@ -1,0 +1,21 @@
+// Row 23 from column 12: the error messages of the transfers and the printer.
+#include "console/screen.h"
+#include "console/tones.h"
+#include "mainscreen/command_bar.h"
+
+namespace zq {
+
+void ShowMessage(int code) {
+  SetColours(14, 0);
+  MoveCursor(23, 12);
+  if (code == -1) {
+    ScreenPrintf("%44s", "");
+    return;
+  }
+  static const char* const texts[] = {"Radio link failed!", "Improper radio response!",
+                                      "Printer not ready!", "Printer not responding!"};
+  if (code >= 0 && code < 4) ScreenPrintf("%s", texts[code]);
+  ErrorTone();
+}
+
+}  // namespace zq
