@@ -1,5 +1,4 @@
 // Placeholders until the real operations land; each is removed as it is written.
-#include "mainscreen/editor.h"
 #include "mainscreen/main_loop.h"
 
 namespace zq {
@@ -9,5 +8,4 @@ int ProgramMain(int, char**) { return 0; }
 int OnTerminate(int signal) { return 128 + signal; }
 void DrawMainFrame() {}
 void ResetMainLoop() {}
-EditResult EditEntry(int, int) { return {27, 0}; }
 }  // namespace zq

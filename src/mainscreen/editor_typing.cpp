@@ -1,0 +1,40 @@
+// Typing within a field: overwrite, delete, insert and the End key.
+#include <cstring>
+
+#include "console/screen.h"
+#include "mainscreen/editor_state.h"
+
+namespace zq {
+
+namespace {
+bool BelongsInFreq(uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == ' '; }
+}  // namespace
+
+void TypeCharacter(EditorState& e, uint8_t ch) {
+  if (e.mode == FIELD_FREQ ? !BelongsInFreq(ch) : ch == 0) return;
+  e.buffer[e.index] = char(ch);
+  SetColours(e.foreground, e.background);
+  MoveCursor(e.row, int16_t(e.column + e.index));
+  ScreenPrintf("%c", ch);
+  if (e.index < e.width - 1) ++e.index;
+}
+
+void DeleteAtCursor(EditorState& e) {
+  std::memmove(e.buffer + e.index, e.buffer + e.index + 1, size_t(e.width - e.index - 1));
+  e.buffer[e.width - 1] = ' ';
+  RewriteField(e);
+}
+
+void InsertAtCursor(EditorState& e) {
+  std::memmove(e.buffer + e.index + 1, e.buffer + e.index, size_t(e.width - e.index - 1));
+  e.buffer[e.index] = ' ';
+  RewriteField(e);
+}
+
+void CursorToEnd(EditorState& e) {
+  int end = e.width;
+  while (end > 0 && e.buffer[end - 1] == ' ') --end;
+  e.index = end < e.width - 1 ? end : e.width - 1;
+}
+
+}  // namespace zq
