@@ -10,8 +10,22 @@ int ProgramMain(int argc, char** argv);
 int OnTerminate(int signal);
 
 void DrawMainFrame();
+// Cycles until the editor returns Esc.
+void RunMainLoop();
+// Writes back what changed and gives the screen back; returns the exit status: 0, or
+// EXIT_NOT_SAVED when the memory or the configuration could not be written.
+int ExitSequence();
+constexpr int EXIT_NOT_SAVED = 2;
+
+// On standard error, after the screen is given back: which file could not be written
+// and where its unsaved content was kept.
+void ReportUnsavedImage();
+void ReportUnsavedConfig();
 
 extern int16_t CurrentBank;
 extern int16_t CurrentChannel;
+
+void ResetMainLoop();
+void ResetProgramMain();
 
 }  // namespace zq

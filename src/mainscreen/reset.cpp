@@ -4,14 +4,13 @@
 #include "console/tones.h"
 #include "console/windows.h"
 #include "mainscreen/command_bar.h"
+#include "mainscreen/main_loop.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
 #include "radio/link.h"
 #include "radio/serial_port.h"
 
 namespace zq {
-
-void ResetMainLoop();
 
 void ResetSystem() {
   ResetScreenState();
@@ -24,6 +23,7 @@ void ResetSystem() {
   ResetSerialDriver();
   ResetLink();
   ResetMainLoop();
+  ResetProgramMain();
 }
 
 }  // namespace zq

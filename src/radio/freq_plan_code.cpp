@@ -16,9 +16,15 @@ void EncodeFreq(int32_t freq, uint8_t code[3]) {
   int64_t f = freq;
   int64_t n = 0;
   switch ((band >> 2) & 3) {
-    case 0: n = (f + kOffset) / 50; break;
-    case 1: n = (f - kOffset) / 50; break;
-    case 2: n = (f - kOffset) / 125; break;
+    case 0:
+      n = (f + kOffset) / 50;
+      break;
+    case 1:
+      n = (f - kOffset) / 50;
+      break;
+    case 2:
+      n = (f - kOffset) / 125;
+      break;
     default:
       n = (f - kOffset) / 250;
       if ((f / 125) % 2 != 0) {
@@ -35,10 +41,18 @@ void EncodeFreq(int32_t freq, uint8_t code[3]) {
 void DecodeFreq(const uint8_t code[3], int32_t* freq) {
   int32_t n = code[1] * 256 + code[2];
   switch ((code[0] >> 2) & 3) {
-    case 0: *freq = n * 50 - int32_t(kOffset); break;
-    case 1: *freq = n * 50 + int32_t(kOffset); break;
-    case 2: *freq = n * 125 + int32_t(kOffset); break;
-    default: *freq = n * 250 + int32_t(kOffset) - ((code[0] & HALF_STEP) ? 125 : 0); break;
+    case 0:
+      *freq = n * 50 - int32_t(kOffset);
+      break;
+    case 1:
+      *freq = n * 50 + int32_t(kOffset);
+      break;
+    case 2:
+      *freq = n * 125 + int32_t(kOffset);
+      break;
+    default:
+      *freq = n * 250 + int32_t(kOffset) - ((code[0] & HALF_STEP) ? 125 : 0);
+      break;
   }
 }
 

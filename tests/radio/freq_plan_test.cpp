@@ -1,9 +1,9 @@
+#include "radio/freq_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "radio/freq_plan.h"
 
 namespace {
 
@@ -86,9 +86,8 @@ struct CodeCase {
 
 TEST(RadioCode, WorkedExamplesEncodeAndDecode) {
   const CodeCase cases[] = {
-      {1465200, {0x04, 0x69, 0xFE}}, {1215000, {0x03, 0x67, 0x66}},
-      {4625625, {0x08, 0x8D, 0x29}}, {8510125, {0x1C, 0x83, 0x47}},
-      {8510000, {0x0C, 0x83, 0x46}}, {1360000, {0x04, 0x61, 0xC6}},
+      {1465200, {0x04, 0x69, 0xFE}}, {1215000, {0x03, 0x67, 0x66}}, {4625625, {0x08, 0x8D, 0x29}},
+      {8510125, {0x1C, 0x83, 0x47}}, {8510000, {0x0C, 0x83, 0x46}}, {1360000, {0x04, 0x61, 0xC6}},
   };
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.freq);

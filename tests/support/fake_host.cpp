@@ -87,6 +87,12 @@ void FakeHost::Then(std::function<void()> action) {
   script_.push_back({true, 0, 0, std::move(action)});
 }
 
+void FakeHost::Pause() {
+  Step s{true, 0, 0, {}};
+  s.pause = true;
+  script_.push_back(std::move(s));
+}
+
 void FakeHost::Idle(pc::Wait why) {
   ++idles;
   switch (why) {
@@ -106,6 +112,7 @@ void FakeHost::Idle(pc::Wait why) {
       if (script_.empty()) throw ScriptDone{};
       Step s = std::move(script_.front());
       script_.pop_front();
+      if (s.pause) return;
       if (s.isAction) {
         s.action();
       } else {

@@ -60,6 +60,9 @@ class FakeHost : public pc::Host {
   void Key(uint8_t ascii, uint8_t scan);         // one keystroke
   void Ext(uint8_t scan) { Key(0, scan); }       // an extended key
   void Then(std::function<void()> action);       // runs an action instead of a key
+  // Ends this wait without a key, so the program polls once more before the next step
+  // (e.g. after a Then that changed the shift flags).
+  void Pause();
   size_t StepsLeft() const { return script_.size(); }
 
   // Virtual clock.
@@ -98,6 +101,7 @@ class FakeHost : public pc::Host {
     bool isAction;
     uint8_t ascii, scan;
     std::function<void()> action;
+    bool pause = false;
   };
   std::deque<Step> script_;
   int64_t idlesSinceKey_ = 0;
