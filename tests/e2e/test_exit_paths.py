@@ -60,6 +60,11 @@ def read_only_directory_at_save(r):
         check(s.read("ZQ5270.CFG") == cfg, "ZQ5270.CFG was changed")
         check(sorted(os.listdir(s.data)) == ["DEFAULT.DAT", "ZQ5270.CFG"],
               "files left in the data directory: %s" % os.listdir(s.data))
+        # The unsaved memory is kept where the user is told.
+        kept = [os.path.join(s.tmp, n) for n in os.listdir(s.tmp)]
+        check(len(kept) == 1 and kept[0] in err, "recovery copy %s not named in %r" % (kept, err))
+        copy = dat.MemoryImage(open(kept[0], "rb").read())
+        check(copy.freq(0) == 1473300, "the recovery copy lacks the edit: %d" % copy.freq(0))
         check(not s.alternate_on(), "the alternate screen is still on")
         check(s.stty("before") == s.stty("after"), "terminal settings not restored")
         print("     (stderr: %s)" % err.strip().replace("\n", " | ")[:150])

@@ -25,7 +25,9 @@ def first_screen_and_edit(r):
         check(rows[4][61:67] == " 1, 1 ", "priority shows bank 1 channel 1: %r" % rows[4][61:67])
         for n in range(10):
             check(rows[12 + n][16:18] == "%2d" % (n + 1), "channel number on row %d" % (12 + n))
-            check(rows[12 + n][23:33] == " -------- ", "empty channel %d shows dashes" % (n + 1))
+            # The selected channel shows the editor's empty frequency field instead.
+            want = " " * 10 if n == 0 else " -------- "
+            check(rows[12 + n][23:33] == want, "empty channel %d: %r" % (n + 1, rows[12 + n][23:33]))
             check("L/O" in rows[12 + n][53:60], "empty channel %d is locked out" % (n + 1))
         check(rows[24].split() == ["F3", "Recv", "F5", "Updt", "F7", "DEFAULT", "F9", "Send"],
               "command bar: %r" % rows[24])

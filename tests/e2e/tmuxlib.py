@@ -164,6 +164,8 @@ class Session:
         self.dir = tempfile.mkdtemp(prefix="zqe2e-%s-" % name)
         self.data = os.path.join(self.dir, "data")
         os.mkdir(self.data)
+        self.tmp = os.path.join(self.dir, "tmp")  # the program's drive T:
+        os.mkdir(self.tmp)
         Session.counter += 1
         self.socket = "zqe2e-%d-%d-%s" % (os.getpid(), Session.counter, name)
         self.keep = keep
@@ -215,6 +217,7 @@ class Session:
             "ZQ5270_COM2": os.path.join(self.dir, "no-such-port2"),
             "ZQ5270_PRINTER": self.printer,
             "TERM": "xterm-256color",
+            "TMPDIR": self.tmp,
         }
         environ.update(env or {})
         exports = "".join("export %s=%s\n" % (k, shlex.quote(v)) for k, v in environ.items())
@@ -239,7 +242,8 @@ class Session:
         configuration message, which are written where the terminal is)."""
         script = os.path.join(self.dir, "run.sh")
         environ = {"ZQ5270_DIR": self.data, "ZQ5270_COM1": os.path.join(self.dir, "none"),
-                   "ZQ5270_PRINTER": self.printer, "TERM": "xterm-256color"}
+                   "ZQ5270_PRINTER": self.printer, "TERM": "xterm-256color",
+                   "TMPDIR": self.tmp}
         exports = "".join("export %s=%s\n" % (k, shlex.quote(v)) for k, v in environ.items())
         cmd = " ".join(shlex.quote(x) for x in [self.program] + list(args))
         with open(script, "w") as f:
