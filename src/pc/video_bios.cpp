@@ -43,7 +43,7 @@ uint64_t VideoGeneration() { return generation.load(std::memory_order_relaxed); 
 void TouchVideo() { generation.fetch_add(1, std::memory_order_relaxed); }
 
 void VideoSetCursorType(uint16_t type) {
-  PokeWord(BDA_CURSOR_TYPE, uint16_t((type << 8) | (type >> 8)));  // stored end, start
+  PokeWord(BDA_CURSOR_TYPE, type);  // end line at 0040:0060, start line at 0040:0061
   TouchVideo();
 }
 

@@ -86,9 +86,7 @@ TEST(Cursor, HideTwiceThenShowRestoresOriginalShape) {
   // The cursor type word at 0040:0060 holds the start line in its high byte, as the
   // type given to int 10h function 1 does.
   pc::VideoSetCursorType(0x0102);
-  if (zq::PeekWord(0x40, 0x60) != 0x0102) {
-    GTEST_SKIP() << "the video BIOS model stores the cursor type bytes swapped";
-  }
+  EXPECT_EQ(zq::PeekWord(0x40, 0x60), 0x0102);
   pc::VideoSetCursorType(0x0607);
   zq::ShowCursor();  // without a hide: nothing changes
   EXPECT_EQ(zq::PeekWord(0x40, 0x60), 0x0607);
