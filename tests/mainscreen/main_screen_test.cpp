@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "image_builder.h"
 #include "pc/memory.h"
@@ -213,6 +214,25 @@ TEST(MainScreen, EightCharacterFileNameFillsItsCell) {
   m.WriteFile("ZQ5270.CFG", cfg);
   ASSERT_EQ(m.Run(), test::TestMachine::kWaiting);
   EXPECT_EQ(RowText(24, 42, 51), " ABCDEFGH ");
+}
+
+TEST(MainScreen, MonochromeFollowsTheAdapterAndTheSwitch) {
+  struct Case {
+    bool monochromeAdapter;
+    const char* argument;
+    const char* title;  // attribute of "ZQ5270", (14, 1)
+  };
+  const Case cases[] = {
+      {false, nullptr, "1E"}, {false, "/M", "0F"}, {true, nullptr, "0F"}, {true, "/m", "1E"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument ? c.argument : "-");
+    test::TestMachine m(c.monochromeAdapter);
+    std::vector<std::string> args = {"C:\\ZQ5270.EXE"};
+    if (c.argument) args.push_back(c.argument);
+    ASSERT_EQ(m.Run(args), test::TestMachine::kWaiting);
+    EXPECT_EQ(RowAttrs(2, 38, 38), c.title);
+    EXPECT_EQ(RowText(2, 38, 43), "ZQ5270");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The main loop's rows for the transfer keys, with the virtual radio on COM1.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "image_builder.h"
+#include "support/machine.h"
+#include "virtualradio/radio.h"
+
+namespace {
+
+using test::RowText;
+
+class FunctionKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.host.serial[0].onWrite = [this](uint8_t b) {
+      radio.Receive(b, m.host.micros);
+      Drain(m.host.micros);
+    };
+    m.host.serial[0].onIdle = [this](int64_t t) { Drain(t); };
+  }
+  void Drain(int64_t t) {
+    uint8_t b;
+    while (radio.Pop(t, b)) m.host.serial[0].Deliver(b);
+  }
+  test::TestMachine m;
+  virtualradio::Radio radio;
+};
+
+TEST_F(FunctionKeys, ReceiveRedrawsThePageAndChimes) {
+  mstest::Image img;
+  img.SetChannel(0, 2, 1465200, "FROM THE RADIO");
+  img.SetStamp("01JAN24 10:00:00");
+  std::memcpy(radio.image, img.bytes.data(), sizeof radio.image);
+  m.host.Ext(61);
+  m.host.Then([] {
+    EXPECT_EQ(RowText(14, 24, 53), " 146.5200    FROM THE RADIO   ");
+    EXPECT_EQ(RowText(4, 19, 34), "01JAN24 10:00:00");
+  });
+  m.host.Keys("\x1b");
+  ASSERT_EQ(m.Run(), 0);
+  EXPECT_EQ(radio.reads, 111);
+  EXPECT_FALSE(m.host.tones.empty());
+  mstest::Image got;
+  got.bytes = m.ReadFile("DEFAULT.DAT");
+  EXPECT_EQ(got.Freq(2), 1465200);
+  EXPECT_EQ(got.Label(2), "FROM THE RADIO  ");
+}
+
+TEST_F(FunctionKeys, FailedReceiveLeavesItsMessageUntilTheNextKey) {
+  radio.faults.noAnswer = true;
+  m.host.Keys("146.52\r\r");
+  m.host.Ext(61);
+  m.host.Then([] { EXPECT_NE(RowText(23, 12, 55), std::string(44, ' ')); });
+  m.host.Ext(72);
+  m.host.Then([] {
+    EXPECT_EQ(RowText(23, 12, 55), std::string(44, ' '));
+    EXPECT_EQ(RowText(12, 24, 33), " 146.5200 ");  // the page kept what was typed
+  });
+  ASSERT_EQ(m.Run(), test::TestMachine::kWaiting);
+}
+
+TEST_F(FunctionKeys, SendWritesTheEditedMemoryToTheRadio) {
+  m.host.Keys("146.52\r\r");
+  m.host.Ext(67);
+  m.host.Keys("\x1b");
+  ASSERT_EQ(m.Run(), 0);
+  EXPECT_GT(radio.writes, 0);
+  mstest::Image onRadio;
+  onRadio.bytes.assign(reinterpret_cast<const char*>(radio.image), sizeof radio.image);
+  EXPECT_EQ(onRadio.Freq(0), 1465200);
+  EXPECT_EQ(onRadio.Label(0), "146.5200 MHZ    ");
+}
+
+}  // namespace
