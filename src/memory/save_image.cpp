@@ -35,7 +35,13 @@ int KeepRecoveryCopy(char* where) {
   char path[80], copy[80];
   MakeDatPath(path, Config.FileName);
   memory::WithExtension(copy, path, ".SAV");
-  return memory::KeepCopy(copy, ImageBytes(), IMAGE_SIZE, where);
+  if (memory::KeepCopy(copy, ImageBytes(), IMAGE_SIZE, where)) return 1;
+  // A typed name may hold blanks or be empty, which no DOS file can be named: keep the
+  // image under the program's own name on the temporary drive rather than lose it.
+  char own[80];
+  memory::WithExtension(copy, ProgramPath, ".SAV");
+  memory::OnTempDrive(own, copy);
+  return memory::KeepCopy(own, ImageBytes(), IMAGE_SIZE, where);
 }
 
 }  // namespace zq

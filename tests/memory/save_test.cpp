@@ -162,6 +162,21 @@ TEST(RecoveryCopy, BesideTheMemoryFileElseOnTheTemporaryDrive) {
   EXPECT_EQ(std::filesystem::file_size(m.tempDir + "/DEFAULT.SAV"), 2886u);
 }
 
+TEST(RecoveryCopy, ANameNoFileCanHaveIsKeptUnderTheProgramsName) {
+  // Names typed in the file selector may keep inner blanks or be all blanks.
+  for (const char* name : {" AB XY\0\0", "\0\0\0\0\0\0\0\0"}) {
+    Image m;
+    std::memcpy(zq::Config.FileName, name, 8);
+    m.Edit();
+    zq::SaveImageIfChanged();
+    EXPECT_EQ(zq::ImageChanged, 1);
+    char where[256];
+    ASSERT_EQ(zq::KeepRecoveryCopy(where), 1);
+    EXPECT_EQ(std::string(where), m.tempDir + "/ZQ5270.SAV");
+    EXPECT_EQ(std::filesystem::file_size(m.tempDir + "/ZQ5270.SAV"), 2886u);
+  }
+}
+
 TEST(RecoveryCopy, NoPlaceLeftReportsFailure) {
   Image m;
   m.Edit();
