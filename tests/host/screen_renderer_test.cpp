@@ -1,0 +1,203 @@
+#include "host/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/attribute_sgr.h"
+#include "host/colour_depth.h"
+#include "host/screen_text.h"
+
+namespace {
+
+using host::ColourDepth;
+using host::CursorShape;
+using host::CursorState;
+using host::ScreenRenderer;
+
+std::vector<uint8_t> BlankCells(uint8_t attr = 0x07) {
+  std::vector<uint8_t> cells(80 * 25 * 2);
+  for (size_t i = 0; i < cells.size(); i += 2) {
+    cells[i] = ' ';
+    cells[i + 1] = attr;
+  }
+  return cells;
+}
+
+void Put(std::vector<uint8_t>& cells, int row, int column, uint8_t ch, uint8_t attr) {
+  cells[2 * (row * 80 + column)] = ch;
+  cells[2 * (row * 80 + column) + 1] = attr;
+}
+
+CursorState Cursor(int row, int column, CursorShape shape = CursorShape::kUnderline) {
+  CursorState c;
+  c.row = row;
+  c.column = column;
+  c.shape = shape;
+  return c;
+}
+
+// Decodes UTF-8 and fails on any control character that does not introduce an escape
+// sequence, and on any C1 control code point.
+void ExpectOnlySequencesAndGlyphs(const std::string& out) {
+  for (size_t i = 0; i < out.size();) {
+    uint8_t b = uint8_t(out[i]);
+    if (b == 0x1b) {
+      ASSERT_LT(i + 1, out.size());
+      ASSERT_EQ(out[i + 1], '[') << "at " << i;
+      size_t j = i + 2;
+      while (j < out.size() && uint8_t(out[j]) >= 0x20 && uint8_t(out[j]) < 0x40) ++j;
+      ASSERT_LT(j, out.size());
+      ASSERT_GE(uint8_t(out[j]), 0x40) << "at " << j;
+      ASSERT_LE(uint8_t(out[j]), 0x7E) << "at " << j;
+      i = j + 1;
+      continue;
+    }
+    ASSERT_GE(b, 0x20) << "control byte " << int(b) << " at " << i;
+    ASSERT_NE(b, 0x7F) << "DEL at " << i;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    ASSERT_GE(b, 0xC2) << "bad UTF-8 at " << i;
+    ASSERT_LE(i + len, out.size());
+    char32_t cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (uint8_t(out[i + k]) & 0x3F);
+    ASSERT_FALSE(cp >= 0x80 && cp <= 0x9F) << "C1 control at " << i;
+    i += len;
+  }
+}
+
+TEST(ScreenRenderer, EveryCodeAndAttributeIsShownAsGlyphsAndSequences) {
+  for (ColourDepth depth : {ColourDepth::k16, ColourDepth::k256, ColourDepth::kTrue}) {
+    for (bool mono : {false, true}) {
+      ScreenRenderer r(depth);
+      std::vector<uint8_t> cells = BlankCells();
+      for (int code = 0; code < 256; ++code) Put(cells, code / 80, code % 80, uint8_t(code), 0x07);
+      for (int attr = 0; attr < 256; ++attr) {
+        Put(cells, 4 + attr / 80, attr % 80, uint8_t(255 - attr), uint8_t(attr));
+      }
+      std::string out = r.Render(cells.data(), mono, Cursor(24, 79));
+      ExpectOnlySequencesAndGlyphs(out);
+      // A glyph for each code: the box drawing double line and the smiley are there.
+      EXPECT_NE(out.find("\u2550"), std::string::npos);
+      EXPECT_NE(out.find("\u263A"), std::string::npos);
+    }
+  }
+}
+
+TEST(ScreenRenderer, OnlyChangedCellsAreWritten) {
+  ScreenRenderer r(ColourDepth::kTrue);
+  std::vector<uint8_t> cells = BlankCells(0x1F);
+  std::string first = r.Render(cells.data(), false, Cursor(0, 0));
+  EXPECT_GT(first.size(), 2000u);
+  EXPECT_EQ(r.Render(cells.data(), false, Cursor(0, 0)), "");
+
+  Put(cells, 12, 40, 'X', 0x1F);
+  std::string one = r.Render(cells.data(), false, Cursor(12, 41));
+  EXPECT_NE(one.find('X'), std::string::npos);
+  EXPECT_LT(one.size(), 20u) << one;
+
+  // A whole row rewritten, with four runs of colour in it (a selected channel row).
+  for (int c = 0; c < 80; ++c) Put(cells, 23, c, uint8_t('A' + c % 26), c % 40 < 20 ? 0x4E : 0x1F);
+  std::string row = r.Render(cells.data(), false, Cursor(23, 0));
+  EXPECT_LT(row.size(), 300u);
+
+  // A cursor move alone writes only the move.
+  EXPECT_EQ(r.Render(cells.data(), false, Cursor(5, 9)), "\x1b[6;10H");
+}
+
+TEST(ScreenRenderer, InvalidateRedrawsEverything) {
+  ScreenRenderer r(ColourDepth::k16);
+  std::vector<uint8_t> cells = BlankCells();
+  r.Render(cells.data(), false, Cursor(0, 0));
+  r.Invalidate();
+  std::string again = r.Render(cells.data(), false, Cursor(0, 0));
+  EXPECT_EQ(again.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_GT(again.size(), 2000u);
+}
+
+TEST(ScreenRenderer, ColoursFollowTheTerminalsDepth) {
+  std::vector<uint8_t> cells = BlankCells();
+  Put(cells, 0, 0, 'Y', 0x5E);  // yellow on magenta
+  Put(cells, 0, 1, 'B', 0x9F);  // white on blue, blinking
+  struct Case {
+    ColourDepth depth;
+    const char* yellowOnMagenta;
+    const char* whiteOnBlueBlink;
+  } cases[] = {
+      {ColourDepth::k16, "93;45m", "5;97;44m"},
+      {ColourDepth::k256, "38;5;227;48;5;127m", "5;38;5;231;48;5;19m"},
+      {ColourDepth::kTrue, "38;2;255;255;85;48;2;170;0;170m", "5;38;2;255;255;255;48;2;0;0;170m"},
+  };
+  for (const Case& c : cases) {
+    ScreenRenderer r(c.depth);
+    std::string out = r.Render(cells.data(), false, Cursor(0, 0));
+    EXPECT_NE(out.find(c.yellowOnMagenta), std::string::npos) << out.substr(0, 80);
+    EXPECT_NE(out.find(c.whiteOnBlueBlink), std::string::npos) << out.substr(0, 80);
+  }
+}
+
+TEST(ColourDepth, ChosenFromTheEnvironment) {
+  EXPECT_EQ(host::ChooseColourDepth("truecolor", "xterm-256color"), ColourDepth::kTrue);
+  EXPECT_EQ(host::ChooseColourDepth("24bit", "xterm"), ColourDepth::kTrue);
+  EXPECT_EQ(host::ChooseColourDepth(nullptr, "xterm-256color"), ColourDepth::k256);
+  EXPECT_EQ(host::ChooseColourDepth("yes", "screen-256color"), ColourDepth::k256);
+  EXPECT_EQ(host::ChooseColourDepth(nullptr, "linux"), ColourDepth::k16);
+  EXPECT_EQ(host::ChooseColourDepth(nullptr, nullptr), ColourDepth::k16);
+}
+
+TEST(ScreenRenderer, MonochromeAttributesWithoutColour) {
+  struct Case {
+    uint8_t attr;
+    const char* sgr;
+  } cases[] = {
+      {0x07, "0"},   {0x0F, "0;1"},   {0x70, "0;7"},   {0x7F, "0;1;7"},
+      {0x87, "0;5"}, {0x8F, "0;1;5"}, {0xF0, "0;5;7"}, {0xFF, "0;1;5;7"},
+  };
+  for (const Case& c : cases) {
+    host::Rendition r = host::RenditionOf(c.attr, true);
+    EXPECT_EQ(host::SgrChange(r, false, r, ColourDepth::kTrue), c.sgr) << int(c.attr);
+  }
+  // Rendered on a monochrome screen, no colour parameter appears at all.
+  ScreenRenderer r(ColourDepth::kTrue);
+  std::vector<uint8_t> cells = BlankCells();
+  for (int i = 0; i < 8; ++i) Put(cells, 0, i, 'M', cases[i].attr);
+  std::string out = r.Render(cells.data(), true, Cursor(0, 0));
+  EXPECT_EQ(out.find("38;"), std::string::npos);
+  EXPECT_EQ(out.find("48;"), std::string::npos);
+}
+
+TEST(ScreenRenderer, CursorShapeFollowsTheBiosCursorType) {
+  // 0040:0060 holds the end line, 0040:0061 the start line.
+  EXPECT_EQ(host::CursorFromBios(0x07, 0x06, 3, 4).shape, CursorShape::kUnderline);
+  EXPECT_EQ(host::CursorFromBios(0x07, 0x00, 3, 4).shape, CursorShape::kBlock);
+  EXPECT_EQ(host::CursorFromBios(0x00, 0x20, 3, 4).shape, CursorShape::kHidden);
+  EXPECT_EQ(host::CursorFromBios(0x20, 0x00, 3, 4).shape, CursorShape::kHidden);
+  // Past the last column (after a full row of text) no cursor is shown.
+  EXPECT_EQ(host::CursorFromBios(0x07, 0x06, 80, 23).shape, CursorShape::kHidden);
+
+  ScreenRenderer r(ColourDepth::k16, host::CursorStyle::kDecscusr);
+  std::vector<uint8_t> cells = BlankCells();
+  std::string out = r.Render(cells.data(), false, Cursor(2, 3, CursorShape::kHidden));
+  EXPECT_NE(out.find("\x1b[?25l"), std::string::npos);
+  out = r.Render(cells.data(), false, Cursor(2, 3, CursorShape::kBlock));
+  EXPECT_EQ(out, "\x1b[3;4H\x1b[?25h\x1b[1 q");
+  out = r.Render(cells.data(), false, Cursor(2, 3, CursorShape::kUnderline));
+  EXPECT_EQ(out, "\x1b[3 q");
+  EXPECT_NE(r.Leave().find("\x1b[0 q"), std::string::npos);
+}
+
+TEST(ScreenText, RowsThatHoldTextBecomeLines) {
+  std::vector<uint8_t> cells = BlankCells();
+  EXPECT_EQ(host::ScreenTextLines(cells.data()), "");
+  const std::string msg = "Improper configuration file:  C:\\ZQ5270.CFG";
+  for (size_t i = 0; i < msg.size(); ++i) Put(cells, 0, int(i), uint8_t(msg[i]), 0x07);
+  EXPECT_EQ(host::ScreenTextLines(cells.data()), msg + "\n");
+  Put(cells, 2, 0, 0xC9, 0x07);  // a box corner, two rows down
+  EXPECT_EQ(host::ScreenTextLines(cells.data()), msg + "\n\n\u2554\n");
+}
+
+}  // namespace

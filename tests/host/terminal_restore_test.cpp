@@ -1,0 +1,165 @@
+// The terminal host on a real pty: the terminal must come back exactly as it was, after
+// a normal end, after a termination signal and when the terminal hangs up.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/terminal_host.h"
+#include "pc/dos.h"
+#include "pc/idle.h"
+#include "pc/machine.h"
+
+namespace {
+
+int EndAfterWaiting(int, char**) {
+  pc::Idle(pc::Wait::Key);
+  const char text[] = "printed while the screen was ours\n";
+  pc::DosWriteStdout(text, sizeof text - 1);
+  pc::Idle(pc::Wait::Key);
+  return 0;
+}
+
+int WaitForever(int, char**) {
+  for (;;) pc::Idle(pc::Wait::Key);
+}
+
+int OnTerminate(int signal) { return 128 + signal; }
+
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() {
+    struct winsize ws = {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) std::abort();
+  }
+  ~Pty() {
+    if (master >= 0) close(master);
+    close(slave);
+  }
+};
+
+pid_t StartHost(Pty& pty, pc::ProgramEntry entry) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setsid();
+  ioctl(pty.slave, TIOCSCTTY, 0);
+  dup2(pty.slave, 0);
+  dup2(pty.slave, 1);
+  dup2(pty.slave, 2);
+  close(pty.master);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("ZQ5270_COM1", "/nonexistent/com1", 1);
+  setenv("ZQ5270_COM2", "/nonexistent/com2", 1);
+  setenv("ZQ5270_PRINTER", "/dev/null", 1);
+  host::TerminalHost terminal;
+  pc::MachineConfig config;
+  config.dataDir = config.tempDir = "/tmp";
+  pc::PowerOn(terminal, config);
+  int status = pc::RunProgram(entry, {"C:\\TEST.EXE"}, OnTerminate);
+  _exit(status);
+}
+
+// Reads the terminal's side until the child ends (or until stopWhen shows up, when
+// given); returns the bytes read. status gets the exit status, or -1 on a time-out.
+std::string Pump(int master, pid_t pid, int& status, const char* stopWhen = nullptr) {
+  std::string out;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  status = -1;
+  while (std::chrono::steady_clock::now() < end) {
+    struct pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      char buf[4096];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) out.append(buf, size_t(n));
+    }
+    if (stopWhen && out.find(stopWhen) != std::string::npos) return out;
+    int ws;
+    if (waitpid(pid, &ws, WNOHANG) == pid) {
+      status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws);
+      return out;
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return out;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+TEST(TerminalRestore, NormalEndGivesTheTerminalBackThenPrintsHeldText) {
+  Pty pty;
+  termios before;
+  ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  pid_t pid = StartHost(pty, EndAfterWaiting);
+  int status;
+  std::string out = Pump(pty.master, pid, status);
+  ASSERT_EQ(status, 0) << out;
+  termios after;
+  ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+  EXPECT_TRUE(SameModes(before, after));
+  size_t enter = out.find("\x1b[?1049h"), leave = out.find("\x1b[?1049l");
+  ASSERT_NE(enter, std::string::npos);
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_LT(enter, leave);
+  EXPECT_NE(out.find("\x1b[?2004l"), std::string::npos);  // bracketed paste off again
+  EXPECT_GT(out.find("printed while the screen was ours"), leave);
+}
+
+TEST(TerminalRestore, TerminationSignalsRunTheExitAndGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    Pty pty;
+    termios before;
+    ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+    pid_t pid = StartHost(pty, WaitForever);
+    int status;
+    std::string out = Pump(pty.master, pid, status, "\x1b[?1049h");
+    ASSERT_EQ(status, -1) << "ended before it waited";
+    kill(pid, sig);
+    out += Pump(pty.master, pid, status);
+    EXPECT_EQ(status, 128 + sig);
+    termios after;
+    ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+    EXPECT_TRUE(SameModes(before, after)) << "signal " << sig;
+    EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);
+  }
+}
+
+TEST(TerminalRestore, HangUpEndsTheProgramWithoutHanging) {
+  Pty pty;
+  pid_t pid = StartHost(pty, WaitForever);
+  int status;
+  Pump(pty.master, pid, status, "\x1b[?1049h");
+  ASSERT_EQ(status, -1);
+  close(pty.master);  // the terminal goes away
+  pty.master = -1;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int ws = 0;
+  pid_t done = 0;
+  while (std::chrono::steady_clock::now() < end && (done = waitpid(pid, &ws, WNOHANG)) == 0) {
+    usleep(10000);
+  }
+  if (done != pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    FAIL() << "still running after the hang-up";
+  }
+  ASSERT_TRUE(WIFEXITED(ws));
+  EXPECT_EQ(WEXITSTATUS(ws), 128 + SIGHUP);
+}
+
+}  // namespace
