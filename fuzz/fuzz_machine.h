@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -39,13 +41,20 @@ inline test::TestMachine& Machine() {
 }
 
 // Ends a run: Esc a few times leaves panels, restores fields and ends the program.
+// ZQ_FUZZ_SHOW=1 prints the screen just before (to see what a seed reaches).
 inline void Leave(test::TestMachine& m) {
+  if (std::getenv("ZQ_FUZZ_SHOW")) {
+    m.host.Then([] { std::printf("%s", test::ScreenText().c_str()); });
+  }
   for (int i = 0; i < 6; ++i) m.host.Keys("\x1b");
 }
 
 // The program must never leave control characters on the standard output other than the
 // bell, and only ends with the statuses it has.
 inline void CheckRun(const test::TestMachine& m, int status) {
+  if (std::getenv("ZQ_FUZZ_SHOW")) {
+    std::printf("status %d, %zu bytes printed\n", status, m.host.printed.size());
+  }
   if (status != test::TestMachine::kWaiting && (status < 0 || status > 255)) __builtin_trap();
   for (char c : m.host.out) {
     unsigned char u = static_cast<unsigned char>(c);
