@@ -63,8 +63,9 @@ class TerminalHost : public pc::Host {
   bool opened_ = false;  // the terminal was looked for
   bool taken_ = false;   // raw mode and the alternate screen are in force
   bool everTaken_ = false;
-  bool inputDead_ = false;  // the terminal hung up
-  bool tooSmallShown_ = false;
+  bool inputDead_ = false;      // the terminal hung up
+  bool tooSmallShown_ = false;  // the terminal is too small: a notice stands instead
+  bool sizeChecked_ = false;
   bool kitty_ = false;  // the keyboard protocol flags are pushed
   bool kittyAsked_ = false;
   bool linuxConsole_ = false;

@@ -86,11 +86,18 @@ void TerminalHost::Sleep(int timeoutMs) {
     ttyIndex = n;
     fds[n++] = {inFd_, POLLIN, 0};
   }
-  if (WakeFd() >= 0) fds[n++] = {WakeFd(), POLLIN, 0};
-  if (SignalWakeFd() >= 0) fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  int wakeIndex = -1, signalIndex = -1;
+  if (WakeFd() >= 0) {
+    wakeIndex = n;
+    fds[n++] = {WakeFd(), POLLIN, 0};
+  }
+  if (SignalWakeFd() >= 0) {
+    signalIndex = n;
+    fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  }
   int r = poll(fds, nfds_t(n), timeoutMs);
-  DrainWake();
-  DrainSignalWake();
+  if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
+  if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
   if (r > 0 && ttyIndex >= 0) {
     short ev = fds[ttyIndex].revents;
     if (ev & POLLIN) {

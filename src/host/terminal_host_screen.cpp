@@ -58,6 +58,7 @@ bool TerminalHost::TakeOver() {
   kittyAsked_ = kittyAsked_ || ask;
   taken_ = everTaken_ = true;
   tooSmallShown_ = false;
+  sizeChecked_ = false;
   renderer_.Invalidate();
   return true;
 }
@@ -73,19 +74,20 @@ void TerminalHost::GiveBack() {
 void TerminalHost::Write(const std::string& bytes) { WriteAll(outFd_, bytes.data(), bytes.size()); }
 
 bool TerminalHost::SizeFits() {
+  // The size is asked once after each change of it (and at every take-over).
+  if (sizeChecked_) return !tooSmallShown_;
+  sizeChecked_ = true;
   struct winsize ws = {};
-  if (ioctl(outFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return true;
-  if (ws.ws_col >= kScreenColumns && ws.ws_row >= kScreenRows) {
+  bool unknown = ioctl(outFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0;
+  if (unknown || (ws.ws_col >= kScreenColumns && ws.ws_row >= kScreenRows)) {
     if (tooSmallShown_) renderer_.Invalidate();
     tooSmallShown_ = false;
     return true;
   }
-  if (!tooSmallShown_) {
-    Write("\x1b[0m\x1b[H\x1b[2J\x1b[?25lzq5270 needs a terminal of at least 80 x 25 (now " +
-          std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ")");
-    tooSmallShown_ = true;
-    renderer_.Invalidate();
-  }
+  Write("\x1b[0m\x1b[H\x1b[2J\x1b[?25lzq5270 needs a terminal of at least 80 x 25 (now " +
+        std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ")");
+  tooSmallShown_ = true;
+  renderer_.Invalidate();
   return false;
 }
 
@@ -110,14 +112,14 @@ void TerminalHost::Suspend() {
 
 void TerminalHost::HandleSignals() {
   if (TakeSuspend()) Suspend();
-  if (TakeContinue() && taken_) {
+  if (TakeContinue() && taken_ && !inputDead_) {
     // Stopped and continued by someone else: the modes may have been changed meanwhile.
     ReapplyRawMode();
     Write(EnterSequence());
     renderer_.Invalidate();
   }
   if (TakeWindowChange()) {
-    tooSmallShown_ = false;
+    sizeChecked_ = false;
     renderer_.Invalidate();
   }
 }

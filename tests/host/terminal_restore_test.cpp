@@ -18,7 +18,10 @@
 #include "host/terminal_host.h"
 #include "pc/dos.h"
 #include "pc/idle.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/video_bios.h"
 
 namespace {
 
@@ -32,6 +35,25 @@ int EndAfterWaiting(int, char**) {
 
 int WaitForever(int, char**) {
   for (;;) pc::Idle(pc::Wait::Key);
+}
+
+// Alt pressed, Alt-A typed, Alt released: ends with 0 when the flags and the key came.
+int WaitForAltAndAltA(int, char**) {
+  while (!(pc::ShiftFlags() & pc::SHIFT_ALT)) pc::Idle(pc::Wait::Key);
+  while (pc::ShiftFlags() & pc::SHIFT_ALT) pc::Idle(pc::Wait::Key);
+  if (!pc::DosKeyAvailable()) return 2;
+  uint8_t ascii = pc::DosReadKey();
+  return ascii == 0 && pc::DosReadKey() == 30 ? 0 : 3;
+}
+
+// Draws a message and ends without ever waiting, as a refused configuration does.
+int DrawMessageAndEnd(int, char**) {
+  const char text[] = "Improper configuration file:  C:\\TEST.CFG";
+  for (int i = 0; text[i]; ++i) {
+    pc::VideoSetCursorPos(0, uint8_t(i));
+    pc::VideoWriteCharAttr(uint8_t(text[i]), 0x07, 1);
+  }
+  return 1;
 }
 
 int OnTerminate(int signal) { return 128 + signal; }
@@ -160,6 +182,40 @@ TEST(TerminalRestore, HangUpEndsTheProgramWithoutHanging) {
   }
   ASSERT_TRUE(WIFEXITED(ws));
   EXPECT_EQ(WEXITSTATUS(ws), 128 + SIGHUP);
+}
+
+TEST(TerminalRestore, ProgramThatNeverWaitsLeavesTheTerminalAloneAndPrintsItsText) {
+  Pty pty;
+  pid_t pid = StartHost(pty, DrawMessageAndEnd);
+  int status;
+  std::string out = Pump(pty.master, pid, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << "the terminal was touched";
+  EXPECT_EQ(out, "Improper configuration file:  C:\\TEST.CFG\r\n");
+}
+
+TEST(TerminalRestore, KittyKeyboardProtocolReportsTheAltKeyAndIsPoppedAtTheEnd) {
+  Pty pty;
+  pid_t pid = StartHost(pty, WaitForAltAndAltA);
+  int status;
+  std::string out = Pump(pty.master, pid, status, "\x1b[?u");
+  ASSERT_EQ(status, -1);
+  const std::string answer = "\x1b[?0u\x1b[?62;22c";
+  ASSERT_EQ(write(pty.master, answer.data(), answer.size()), ssize_t(answer.size()));
+  out += Pump(pty.master, pid, status, "\x1b[>31u");
+  ASSERT_EQ(status, -1) << out;
+  const std::string press = "\x1b[57443;3u", typed = "\x1b[97;3u\x1b[97;3:3u";
+  const std::string release = "\x1b[57443;1:3u";
+  ASSERT_EQ(write(pty.master, press.data(), press.size()), ssize_t(press.size()));
+  usleep(300000);
+  ASSERT_EQ(write(pty.master, typed.data(), typed.size()), ssize_t(typed.size()));
+  usleep(300000);
+  ASSERT_EQ(write(pty.master, release.data(), release.size()), ssize_t(release.size()));
+  out += Pump(pty.master, pid, status);
+  EXPECT_EQ(status, 0);
+  size_t push = out.find("\x1b[>31u"), pop = out.find("\x1b[<u");
+  ASSERT_NE(pop, std::string::npos);
+  EXPECT_LT(push, pop);
 }
 
 }  // namespace
