@@ -51,7 +51,8 @@ bool TakeTerminal(int fd, const std::string& enter) {
   t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_oflag &= ~tcflag_t(OPOST);
   t.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | IEXTEN);
-  t.c_lflag |= ISIG;
+  // NOFLSH: a Ctrl-C must not cut a frame in half (the exit sequence still draws).
+  t.c_lflag |= ISIG | NOFLSH;
   t.c_cflag &= ~tcflag_t(CSIZE | PARENB);
   t.c_cflag |= CS8;
   t.c_cc[VMIN] = 1;

@@ -56,6 +56,11 @@ int DrawMessageAndEnd(int, char**) {
   return 1;
 }
 
+int CrashAfterWaiting(int, char**) {
+  pc::Idle(pc::Wait::Key);
+  std::abort();
+}
+
 int OnTerminate(int signal) { return 128 + signal; }
 
 struct Pty {
@@ -159,6 +164,20 @@ TEST(TerminalRestore, TerminationSignalsRunTheExitAndGiveTheTerminalBack) {
     EXPECT_TRUE(SameModes(before, after)) << "signal " << sig;
     EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);
   }
+}
+
+TEST(TerminalRestore, CrashGivesTheTerminalBackBeforeItsDefaultAction) {
+  Pty pty;
+  termios before;
+  ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  pid_t pid = StartHost(pty, CrashAfterWaiting);
+  int status;
+  std::string out = Pump(pty.master, pid, status);
+  EXPECT_EQ(status, 1000 + SIGABRT);
+  termios after;
+  ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+  EXPECT_TRUE(SameModes(before, after));
+  EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);
 }
 
 TEST(TerminalRestore, HangUpEndsTheProgramWithoutHanging) {
