@@ -1,6 +1,6 @@
 // The real program on a pty, measured from the terminal's side: time to the first
-// complete frame, CPU used while it waits for a key, and bytes written to the terminal
-// for one keystroke. Prints one line per figure.
+// complete frame (with a memory file to load), CPU used while it waits for a key, and
+// bytes written to the terminal for one keystroke. Prints one line per figure.
 //   terminal_bench [path/to/zq5270] [idle seconds]
 #include <fcntl.h>
 #include <poll.h>
@@ -208,7 +208,39 @@ std::string ScratchDir() {
   return buf.data();
 }
 
-const std::vector<std::string> kFrameMarks = {"TAVREN Mobile Receiver", "BANK 1", "Send"};
+// A memory with every channel of banks 1 to 3 filled, so a page change redraws whole
+// rows of other frequencies and labels.
+void WriteSampleMemory(const std::string& dir) {
+  std::string img(2886, '\0');
+  auto put = [&](int record, int offset, const std::string& bytes) {
+    img.replace(size_t(record * 26 + offset), bytes.size(), bytes);
+  };
+  for (int k = 0; k < 100; ++k) {
+    int bank = k / 10, ch = k % 10;
+    char label[32];
+    std::snprintf(label, sizeof label, "BANK %d CHAN %-2d  ", bank + 1, ch + 1);
+    if (bank < 3) {
+      int32_t freq = 1440000 + bank * 20000 + ch * 250;
+      img[size_t(k * 26)] = 0x20;
+      put(k, 4, std::string(reinterpret_cast<const char*>(&freq), 4));  // little-endian host
+      put(k, 8, std::string(label, 16));
+    } else {
+      img[size_t(k * 26)] = 0x10;
+      put(k, 8, std::string(16, ' '));
+    }
+  }
+  for (int b = 0; b < 10; ++b) {
+    char label[32];
+    std::snprintf(label, sizeof label, "  SAMPLE BANK %d ", (b + 1) % 10);
+    put(100 + b, 8, std::string(label, 16));
+  }
+  img[110 * 26] = 0x11;
+  img[110 * 26 + 24] = 0x07;  // banks 1 to 3 enabled
+  std::ofstream(dir + "/DEFAULT.DAT", std::ios::binary) << img;
+}
+
+const std::vector<std::string> kFrameMarks = {"TAVREN Mobile Receiver", "SAMPLE BANK 1",
+                                              "BANK 1 CHAN 10", "Send"};
 
 }  // namespace
 
@@ -226,6 +258,7 @@ int main(int argc, char** argv) {
   std::vector<double> startMs;
   for (int i = 0; i < 9; ++i) {
     std::string dir = ScratchDir();
+    WriteSampleMemory(dir);
     {
       PtyProgram p(program, dir);
       if (!p.WaitFor(kFrameMarks, 5000)) {
@@ -244,6 +277,7 @@ int main(int argc, char** argv) {
               startMs[startMs.size() / 2], startMs.front(), startMs.back());
 
   std::string dir = ScratchDir();
+  WriteSampleMemory(dir);
   PtyProgram p(program, dir);
   if (!p.WaitFor(kFrameMarks, 5000)) return 1;
   size_t frameBytes = p.out().size() + p.DrainUntilQuiet(200, 3000);
@@ -273,7 +307,7 @@ int main(int argc, char** argv) {
               moves[moves.size() / 2], moves.back());
   p.Send("\x1b[6~");
   size_t page = p.DrainUntilQuiet(150, 2000);
-  std::printf("page change (PgDn): %zu bytes\n", page);
+  std::printf("page change (PgDn, ten filled rows to ten others): %zu bytes\n", page);
   p.Send("1");
   size_t digit = p.DrainUntilQuiet(150, 2000);
   std::printf("one typed digit: %zu bytes\n", digit);
