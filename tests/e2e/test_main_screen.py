@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The real program on a fresh data directory: the first screen, one edit saved at exit,
 and the terminal given back as it was found."""
+import os
 import struct
 import sys
+import time
 
 import tmuxlib as t
 from tmuxlib import check, dat
@@ -92,6 +94,50 @@ def moves_and_alt_commands(r):
         s.close()
 
 
+def wait_file_stable(path, quiet=0.3, timeout=10):
+    last, since = None, None
+
+    def stable():
+        nonlocal last, since
+        now = open(path, "rb").read()
+        if now != last:
+            last, since = now, time.monotonic()
+            return None
+        return now if time.monotonic() - since >= quiet else None
+    return t.wait_for(stable, timeout, path + " to stop growing")
+
+
+def print_listing(r):
+    """F7 then F8 prints the highlighted file to $ZQ5270_PRINTER: a file, or a command."""
+    for kind in ["file", "command"]:
+        s = r.session("print")
+        try:
+            s.write("DEFAULT.DAT", dat.sample_image().bytes())
+            out = s.printer if kind == "file" else s.printer + ".piped"
+            spec = s.printer if kind == "file" else "|cat >> " + out
+            s.start(env={"ZQ5270_PRINTER": spec})
+            t.wait_main_screen(s)
+            s.keys("F7")
+            s.wait_row(13, r"DEFAULT")
+            s.keys("F8")
+            # Page 2 ends with the tenth bank; then the file stops growing.
+            t.wait_for(lambda: os.path.exists(out) and b"BANK 0" in open(out, "rb").read(),
+                       30, "the listing's second page on the %s printer" % kind)
+            listing = wait_file_stable(out)
+            for label in [b"2M CALLING", b"AIR GUARD", b"900 TOP", b"VHF & HF FM"]:
+                check(label in listing, "%s printer: %r missing" % (kind, label))
+            check("Printer not" not in s.row(23), "%s printer: %r" % (kind, s.row(23)))
+            s.keys("Escape")
+            s.wait_row(24, r"F9\s*Send")
+            s.escape()
+            check(s.wait_exit() == 0, "%s printer: exit status" % kind)
+            check(open(out, "rb").read() == listing, "%s printer: printed more at exit" % kind)
+        except t.Failure as e:
+            raise t.Failure("%s printer: %s" % (kind, e))
+        finally:
+            s.close()
+
+
 def main():
     r = t.Runner()
     if not r.program_ready():
@@ -99,6 +145,7 @@ def main():
         return 1
     r.run("first screen and one saved edit", first_screen_and_edit)
     r.run("moves and Alt commands from terminal keys", moves_and_alt_commands)
+    r.run("a listing printed to a file and to a command", print_listing)
     return r.finish()
 
 
