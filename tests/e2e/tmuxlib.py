@@ -362,6 +362,12 @@ class Session:
     def kill_server(self):
         self.tmux("kill-server", check_rc=False)
         self.started = False
+        # tmux leaves the socket file of a killed server behind.
+        base = os.environ.get("TMUX_TMPDIR") or "/tmp"
+        try:
+            os.unlink(os.path.join(base, "tmux-%d" % os.getuid(), self.socket))
+        except OSError:
+            pass
 
     def close(self):
         if self.started:
