@@ -25,7 +25,8 @@ inline constexpr uint8_t kScans[] = {
 // One machine for the whole fuzzing run, powered on afresh with an empty data
 // directory for every input (making scratch directories would cost more than a run).
 inline test::TestMachine& Machine() {
-  static test::TestMachine* m = new test::TestMachine;
+  static test::TestMachine machine;  // its scratch directories go at exit
+  test::TestMachine* m = &machine;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(m->dir, ec)) {
     std::filesystem::remove_all(e.path(), ec);
