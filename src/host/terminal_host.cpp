@@ -10,6 +10,7 @@
 #include "host/screen_text.h"
 #include "host/serial_device.h"
 #include "host/signals.h"
+#include "host/sound_alsa.h"
 #include "host/speaker_console.h"
 #include "host/terminal_mode.h"
 #include "pc/memory.h"
@@ -109,7 +110,12 @@ void TerminalHost::Output(int handle, const char* data, size_t n) {
 void TerminalHost::Speaker(bool on, uint16_t divisor) {
   speakerOn_ = on;
   speakerDivisor_ = divisor;
-  SoundConsoleSpeaker(on, divisor);
+  // The console has a speaker of its own; elsewhere the sound card plays the tone.
+  if (linuxConsole_) {
+    SoundConsoleSpeaker(on, divisor);
+  } else {
+    SoundCardSpeaker(on, divisor);
+  }
 }
 
 pc::SerialDevice* TerminalHost::Serial(int port) {
@@ -131,6 +137,7 @@ uint8_t TerminalHost::PrinterWrite(uint8_t ch) {
 
 void TerminalHost::ProgramEnded(int) {
   SoundConsoleSpeaker(false, 0);
+  SoundCardSpeaker(false, 0);
   speakerOn_ = false;
   if (printer_ && printJob_) printer_->EndJob();
   printJob_ = false;
