@@ -6,6 +6,7 @@
 // bytes), written back after every accepted write; without it the radio starts from
 // its defaults and keeps its memory to itself.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,6 +44,9 @@ bool ParseNumber(const char* text, long long low, long long high, long long& out
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Paced bytes are timed sleeps; the kernel's default slack of 50 us would add itself to
+  // every byte-time at the higher speeds.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   std::string link, memory;
   long long baud = 0;
   virtualradio::Radio radio;
