@@ -57,23 +57,7 @@ TerminalHost::~TerminalHost() {
   if (ownFd_) close(inFd_);
 }
 
-pc::LocalTime TerminalHost::Now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm tm;
-  time_t secs = ts.tv_sec;
-  localtime_r(&secs, &tm);
-  pc::LocalTime t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second stays in its minute
-  t.micro = int(ts.tv_nsec / 1000);
-  t.weekday = tm.tm_wday;
-  return t;
-}
+pc::LocalTime TerminalHost::Now() { return pc::LocalNow(); }
 
 void TerminalHost::Hold(int handle, const char* data, size_t n) {
   if (heldBytes_ + n > kMaxHeld) n = kMaxHeld - heldBytes_;

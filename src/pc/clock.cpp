@@ -1,5 +1,7 @@
 #include "pc/clock.h"
 
+#include <ctime>
+
 #include "pc/host.h"
 
 namespace pc {
@@ -20,6 +22,28 @@ uint32_t TicksOf(const LocalTime& t) {
 }  // namespace
 
 void ResetClock() { g = ClockState{}; }
+
+LocalTime LocalTimeOf(const std::tm& tm, int micro) {
+  LocalTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
+  t.micro = micro;
+  t.weekday = tm.tm_wday;
+  return t;
+}
+
+LocalTime LocalNow() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  time_t secs = ts.tv_sec;
+  localtime_r(&secs, &tm);
+  return LocalTimeOf(tm, int(ts.tv_nsec / 1000));
+}
 
 uint32_t TickCountRaw() { return TicksOf(host().Now()); }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ctime>
 #include <string>
 
 namespace pc {
@@ -19,6 +20,12 @@ struct LocalTime {
   int micro = 0;
   int weekday = 2;  // 0 = Sunday
 };
+
+// The civil time in a broken-down tm, with its microseconds; a leap second stays in its
+// minute.
+LocalTime LocalTimeOf(const std::tm& tm, int micro);
+// The host's local time now.
+LocalTime LocalNow();
 
 // A serial device behind one UART. Bytes received are delivered on a host thread
 // through the callback given to Open.

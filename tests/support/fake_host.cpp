@@ -65,16 +65,7 @@ pc::LocalTime FakeHost::Now() {
   int64_t us = start.micro + micros;
   tm.tm_sec += int(us / 1000000);
   timegm(&tm);  // normalises the fields
-  pc::LocalTime t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec;
-  t.micro = int(us % 1000000);
-  t.weekday = tm.tm_wday;
-  return t;
+  return pc::LocalTimeOf(tm, int(us % 1000000));
 }
 
 void FakeHost::Keys(const std::string& text) {

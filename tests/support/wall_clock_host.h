@@ -19,22 +19,7 @@ class WallClockHost : public pc::Host {
     serial_[port & 1] = std::make_unique<WakingSerial>(this, std::move(device));
   }
 
-  pc::LocalTime Now() override {
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm tm{};
-    localtime_r(&ts.tv_sec, &tm);
-    pc::LocalTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    t.second = tm.tm_sec;
-    t.micro = int(ts.tv_nsec / 1000);
-    t.weekday = tm.tm_wday;
-    return t;
-  }
+  pc::LocalTime Now() override { return pc::LocalNow(); }
 
   void Idle(pc::Wait) override {
     std::unique_lock<std::mutex> lock(mu_);
