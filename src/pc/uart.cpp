@@ -122,7 +122,8 @@ void Uart::Out(uint16_t port, uint8_t value) {
         }
         break;
       case UART_LCR:
-        applyLine = device && (value & 0x7F) != (lcr_ & 0x7F);
+        // Closing the divisor latch also puts a divisor written under it into effect.
+        applyLine = device && value != lcr_;
         lcr_ = value;
         break;
       case UART_MCR: {

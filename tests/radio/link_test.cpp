@@ -31,8 +31,28 @@ TEST_F(Link, ProbeAnswersOnTheKthByteOnly) {
       zq::CloseLink(61);
     } else {
       EXPECT_EQ(test::RowText(23, 12, 55), "Attempting to link to radio... Unsuccessful!");
+      for (int col = 12; col <= 55; ++col) ASSERT_EQ(test::AttrAt(23, col), 0x0E) << col;
     }
     ExpectPortGivenBack();
+  }
+}
+
+// The time-out counts only the millisecond part of the clock, so it must carry over a
+// change of second.
+TEST_F(Link, ReceiveTimesOutAfter250MsWhereverInTheSecondItStarts) {
+  for (int startMs : {0, 740, 900, 990}) {
+    SCOPED_TRACE(startMs);
+    m.host.start.micro = startMs * 1000;
+    m.Reboot();
+    SetUp();
+    ASSERT_EQ(zq::InitPort(0, 12000, 0, 0, 3), 0);
+    int64_t t0 = m.host.micros;
+    uint8_t byte;
+    EXPECT_EQ(zq::ReceiveByte(&byte), 0);
+    int64_t waited = m.host.micros - t0;
+    EXPECT_GT(waited, 250'000);
+    EXPECT_LE(waited, 270'000);
+    zq::RestorePort(0);
   }
 }
 

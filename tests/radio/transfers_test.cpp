@@ -155,6 +155,7 @@ TEST_F(Transfers, ReceiveFailuresLeaveTheImageAsItWas) {
     const char* name;
     virtualradio::Faults faults;
     const char* message;
+    int reads;  // records the radio answered before the failure
   };
   auto with = [](auto set) {
     virtualradio::Faults f;
@@ -163,26 +164,29 @@ TEST_F(Transfers, ReceiveFailuresLeaveTheImageAsItWas) {
   };
   const Case cases[] = {
       {"no answer", with([](auto& f) { f.noAnswer = true; }),
-       "Attempting to link to radio... Unsuccessful!"},
-      {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Radio link failed!"},
-      {"bad priority", with([](auto& f) { f.badPriority = true; }), "Improper radio response!"},
-      {"late echo", with([](auto& f) { f.lateEchoMs = 300; }), "Radio link failed!"},
+       "Attempting to link to radio... Unsuccessful!", 0},
+      {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Radio link failed!", 1},
+      {"bad priority", with([](auto& f) { f.badPriority = true; }), "Improper radio response!",
+       1},
+      {"late echo", with([](auto& f) { f.lateEchoMs = 300; }), "Radio link failed!", 0},
       {"cable pulled at channel 21", with([](auto& f) { f.silentAfter = 1 + 3 + 3 * 20; }),
-       "Radio link failed!"},
+       "Radio link failed!", 21},
       {"wrong echo at channel 51", with([](auto& f) { f.wrongEchoAt = 1 + 3 + 3 * 50 + 2; }),
-       "Radio link failed!"},
+       "Radio link failed!", 51},
       {"cable pulled in the last bank record",
-       with([](auto& f) { f.silentAfter = 1 + 3 * 111 + 5; }), "Radio link failed!"},
+       with([](auto& f) { f.silentAfter = 1 + 3 * 110 + 1; }), "Radio link failed!", 110},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m.Reboot();
+    radio = virtualradio::Radio();  // byte counts start again: the faults hit where named
     SetUp();
     radio.faults = c.faults;
     for (int i = 0; i < zq::IMAGE_SIZE; ++i) zq::ImageBytes()[i] = uint8_t(i * 7);
     std::vector<uint8_t> before = Image();
     zq::ImageChanged = 0;
     EXPECT_EQ(zq::ReceiveMemory(), 0);
+    EXPECT_EQ(radio.reads, c.reads);
     EXPECT_EQ(test::RowText(23, 12, 11 + int(std::strlen(c.message))), c.message);
     EXPECT_EQ(Image(), before);
     EXPECT_EQ(zq::ImageChanged, 0);
@@ -202,6 +206,7 @@ TEST_F(Transfers, UpdateRefusedByTheRadioHeaderChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     m.Reboot();
+    radio = virtualradio::Radio();
     SetUp();
     radio.faults = c.faults;
     ImageFromRadio();
@@ -240,6 +245,68 @@ TEST_F(Transfers, SendWhoseFinalEchoIsWrongFails) {
   EXPECT_EQ(test::RowText(23, 12, 29), "Radio link failed!");
   EXPECT_EQ(radio.writes, 111);
   ExpectPortGivenBack();
+}
+
+// Row 23 from column 10 to last: '#' for a shade in red on grey, ' ' for a blank in white
+// on grey, '?' for anything else.
+std::string Bar(int last) {
+  std::string bar;
+  for (int c = 10; c <= last; ++c) {
+    uint8_t ch = test::CharAt(23, c), attr = test::AttrAt(23, c);
+    bar += ch == 0xB1 && attr == 0x74 ? '#' : ch == ' ' && attr == 0x7F ? ' ' : '?';
+  }
+  return bar;
+}
+
+TEST_F(Transfers, ReceiveBarEmptiesFromTheRightTwoRecordsACell) {
+  int requests = 0;
+  std::vector<std::pair<int, std::string>> seen;  // reads done, the bar then
+  line().onWrite = [&](uint8_t b) {
+    // Requests after the header's: the bar shows the reads done so far.
+    if (b == 0xDD && requests++ > 0) seen.emplace_back(requests - 2, Bar(65));
+    radio.Receive(b, m.host.micros);
+    Drain(m.host.micros);
+  };
+  ASSERT_NE(zq::ReceiveMemory(), 0);
+  ASSERT_EQ(seen.size(), 110u);
+  for (int k : {0, 1, 2, 3, 60, 109}) {
+    int blanks = (k + 1) / 2;
+    EXPECT_EQ(seen[size_t(k)].second, std::string(56 - blanks, '#') + std::string(blanks, ' '))
+        << k;
+  }
+}
+
+TEST_F(Transfers, SendBarFillsFromTheLeftOnHalfTheRecordsPlusTheHeader) {
+  struct Case {
+    int key, marked, width;
+  } cases[] = {{63, 2, 2}, {63, 3, 2}, {67, 0, 56}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marked);
+    m.Reboot();
+    radio = virtualradio::Radio();
+    SetUp();
+    ImageFromRadio();
+    line().sent.clear();
+    for (int r = 0; r < c.marked; ++r) zq::SetChanged(zq::MemoryImage[7 * r]);
+    std::vector<std::string> seen;  // the bar as each packet begins
+    size_t before = c.key == 63 ? 4 : 1;  // the probe, and an update's header request
+    line().onWrite = [&](uint8_t b) {
+      size_t i = line().sent.size() - 1;
+      if (i >= before && (i - before) % 21 == 0) seen.push_back(Bar(10 + c.width));
+      radio.Receive(b, m.host.micros);
+      Drain(m.host.micros);
+    };
+    ASSERT_NE(zq::SendMemory(c.key), 0);
+    int packets = c.key == 67 ? 111 : c.marked + 1;
+    ASSERT_EQ(seen.size(), size_t(packets));
+    for (int p = 0; p < packets; ++p) {
+      int shades = (p + 1) / 2;
+      ASSERT_EQ(seen[size_t(p)].substr(0, size_t(c.width)),
+                std::string(size_t(shades), '#') + std::string(size_t(c.width - shades), ' '))
+          << p;
+      ASSERT_EQ(seen[size_t(p)].back(), '?') << "the bar ends at its width";
+    }
+  }
 }
 
 TEST(TransferFormats, ChannelAddresses) {

@@ -68,6 +68,13 @@ TEST(UartModel, Out2OpensTheDeviceWithTheProgrammedLine) {
   EXPECT_EQ(s.parity, 0);
   EXPECT_EQ(s.stopBits, 1);
   EXPECT_TRUE(s.dtr && s.rts);
+  // A new divisor with the same line format takes effect when the latch closes.
+  pc::outp(0x3FB, 0x83);
+  pc::outp(0x3F8, 96);
+  pc::outp(0x3F9, 0);
+  EXPECT_EQ(s.baud, 9600u) << "not while the latch is open";
+  pc::outp(0x3FB, 0x03);
+  EXPECT_EQ(s.baud, 1200u);
   pc::outp(0x3FC, 0x08);
   EXPECT_FALSE(s.dtr || s.rts);
   pc::outp(0x3F8, 0x41);
