@@ -5,12 +5,24 @@
 #include <string>
 
 #include "image_builder.h"
+#include "mainscreen/main_loop.h"
+#include "pc/dos.h"
+#include "pc/ports.h"
+#include "radio/link.h"
 #include "support/machine.h"
 #include "virtualradio/radio.h"
 
 namespace {
 
 using test::RowText;
+
+// The chime's first note: timer divisor 1355 (880 Hz).
+bool Chimed(const test::FakeHost& host) {
+  for (const auto& tone : host.tones) {
+    if (tone.first && tone.second == 1355) return true;
+  }
+  return false;
+}
 
 class FunctionKeys : public ::testing::Test {
  protected:
@@ -42,7 +54,7 @@ TEST_F(FunctionKeys, ReceiveRedrawsThePageAndChimes) {
   m.host.Keys("\x1b");
   ASSERT_EQ(m.Run(), 0);
   EXPECT_EQ(radio.reads, 111);
-  EXPECT_FALSE(m.host.tones.empty());
+  EXPECT_TRUE(Chimed(m.host));
   mstest::Image got;
   got.bytes = m.ReadFile("DEFAULT.DAT");
   EXPECT_EQ(got.Freq(2), 1465200);
@@ -60,6 +72,47 @@ TEST_F(FunctionKeys, FailedReceiveLeavesItsMessageUntilTheNextKey) {
     EXPECT_EQ(RowText(12, 24, 33), " 146.5200 ");  // the page kept what was typed
   });
   ASSERT_EQ(m.Run(), test::TestMachine::kWaiting);
+  EXPECT_FALSE(Chimed(m.host));
+}
+
+TEST_F(FunctionKeys, UpdateSendsTheChangedChannelAndChimes) {
+  std::memcpy(radio.image, mstest::Image().bytes.data(), sizeof radio.image);
+  m.host.Keys("146.52\r\r");
+  m.host.Ext(63);
+  m.host.Then([this] {
+    EXPECT_TRUE(Chimed(m.host));
+    EXPECT_EQ(zq::CurrentChannel, 1);  // no transfer moves the selection
+  });
+  m.host.Keys("\x1b");
+  ASSERT_EQ(m.Run(), 0);
+  mstest::Image onRadio;
+  onRadio.bytes.assign(reinterpret_cast<const char*>(radio.image), sizeof radio.image);
+  EXPECT_EQ(onRadio.Freq(0), 1465200);
+  EXPECT_EQ(onRadio.Label(0), "146.5200 MHZ    ");
+}
+
+TEST_F(FunctionKeys, TerminationDuringATransferGivesThePortBackAndSaves) {
+  radio.faults.noAnswer = true;
+  pc::outp(0x21, 0xB8);
+  uint16_t segment, offset;
+  pc::DosGetVector(0x0C, segment, offset);
+  m.host.serial[0].onIdle = [this](int64_t) {
+    if (zq::LinkOpen) m.host.terminate = 15;
+  };
+  m.host.Keys("146.52\r\r");
+  m.host.Ext(61);
+  EXPECT_EQ(m.Run(), 128 + 15);
+  EXPECT_EQ(zq::LinkOpen, 0);
+  EXPECT_FALSE(m.host.serial[0].IsOpen());
+  EXPECT_EQ(pc::inp(0x3FC) & 0x03, 0);  // DTR and RTS down
+  EXPECT_EQ(pc::inp(0x21), 0xB8);
+  uint16_t segmentAfter, offsetAfter;
+  pc::DosGetVector(0x0C, segmentAfter, offsetAfter);
+  EXPECT_EQ(segmentAfter, segment);
+  EXPECT_EQ(offsetAfter, offset);
+  mstest::Image got;
+  got.bytes = m.ReadFile("DEFAULT.DAT");
+  EXPECT_EQ(got.Freq(0), 1465200);
 }
 
 TEST_F(FunctionKeys, SendWritesTheEditedMemoryToTheRadio) {

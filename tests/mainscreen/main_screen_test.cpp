@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image_builder.h"
+#include "mainscreen/command_bar.h"
 #include "pc/memory.h"
 #include "support/machine.h"
 
@@ -233,6 +234,36 @@ TEST(MainScreen, MonochromeFollowsTheAdapterAndTheSwitch) {
     EXPECT_EQ(RowAttrs(2, 38, 38), c.title);
     EXPECT_EQ(RowText(2, 38, 43), "ZQ5270");
   }
+}
+
+int ErrorTones(const test::FakeHost& host) {
+  int n = 0;
+  for (const auto& tone : host.tones) n += tone.first && tone.second == 11931;
+  return n;
+}
+
+TEST(MainScreen, CommandLabelsBlinkAndMessagesOverwriteTheRow) {
+  test::TestMachine m;
+  zq::ShowCommandLabel(61, 8);
+  EXPECT_EQ(RowText(24, 13, 18), " Recv ");
+  EXPECT_EQ(RowAttrs(24, 13, 18), Attrs("9F", 6));
+  zq::ShowCommandLabel(61, 0);
+  EXPECT_EQ(RowAttrs(24, 13, 18), Attrs("1F", 6));
+  zq::ShowCommandLabel(65, 8);  // F7 has no label: nothing is written
+  EXPECT_EQ(RowText(24, 1, 12), std::string(12, ' '));
+  EXPECT_EQ(RowText(24, 19, 80), std::string(62, ' '));
+
+  zq::ShowMessage(1);
+  zq::ShowMessage(0);  // shorter: the longer text's tail stays until the next clear
+  EXPECT_EQ(RowText(23, 12, 35), "Radio link failed!ponse!");
+  EXPECT_EQ(RowAttrs(23, 12, 12), "0E");
+  EXPECT_EQ(ErrorTones(m.host), 2);
+  zq::ShowMessage(-1);
+  EXPECT_EQ(RowText(23, 12, 55), std::string(44, ' '));
+  EXPECT_EQ(ErrorTones(m.host), 2);
+  zq::ShowMessage(4);  // no text, but the tone
+  EXPECT_EQ(RowText(23, 12, 55), std::string(44, ' '));
+  EXPECT_EQ(ErrorTones(m.host), 3);
 }
 
 }  // namespace
