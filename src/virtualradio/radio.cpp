@@ -6,6 +6,10 @@
 
 namespace virtualradio {
 
+namespace {
+constexpr int64_t kAbandonAfter = 1'000'000;  // microseconds
+}  // namespace
+
 Radio::Radio() { ResetImage(); }
 
 void Radio::ResetImage() {
@@ -46,6 +50,14 @@ void Radio::Receive(uint8_t byte, int64_t now) {
   ++received;
   if (faults.noAnswer) return;
   if (faults.silentAfter >= 0 && received > faults.silentAfter) return;
+  // A request or packet that stopped part-way is dropped after a pause; otherwise the
+  // next link's bytes would complete it and land in the wrong record. A live link never
+  // pauses this long: the program gives up on an echo after a quarter of a second.
+  if (state_ != State::Idle && lastHeard_ >= 0 &&
+      now - lastHeard_ > kAbandonAfter + 2 * byteTime_) {
+    state_ = State::Idle;
+  }
+  lastHeard_ = now;
   // The byte is in once it has crossed the line; the echo crosses back after it.
   int64_t arrived = std::max(now, inboundFree_) + byteTime_;
   inboundFree_ = arrived;

@@ -70,6 +70,7 @@ class Radio {
   int probeZeros_ = 0;
   int64_t byteTime_ = 0;
   int64_t inboundFree_ = 0, outboundFree_ = 0;
+  int64_t lastHeard_ = -1;  // when the last byte came in
   std::deque<std::pair<int64_t, uint8_t>> out_;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "pc/dos.h"
 #include "pc/pic.h"
 #include "pc/ports.h"
@@ -70,6 +73,55 @@ TEST(SerialDriver, HookAndGiveBack) {
   EXPECT_FALSE(m.host.serial[0].IsOpen());
   EXPECT_EQ(zq::RestorePort(0), -1);
   EXPECT_EQ(zq::CurrentPort, 0) << "the current port outlives the hook";
+}
+
+// Forwards to the real device and notes every access, to check the order of the steps.
+class PortTrace : public pc::PortDevice {
+ public:
+  PortTrace(pc::PortDevice& inner, std::string& log) : inner_(inner), log_(log) {}
+  uint8_t In(uint16_t port) override {
+    uint8_t v = inner_.In(port);
+    Note("i", port, v);
+    return v;
+  }
+  void Out(uint16_t port, uint8_t value) override {
+    Note("o", port, value);
+    inner_.Out(port, value);
+  }
+
+ private:
+  void Note(const char* what, uint16_t port, uint8_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%03X=%02X ", what, port, v);
+    log_ += buf;
+  }
+  pc::PortDevice& inner_;
+  std::string& log_;
+};
+
+TEST(SerialDriver, StepsInTheirOrder) {
+  test::TestMachine m;
+  std::string log;
+  PortTrace uart(pc::uart(0), log), pic(pc::pic(), log);
+  pc::MapPorts(0x3F8, 8, &uart);
+  pc::MapPorts(0x20, 2, &pic);
+  pc::outp(0x21, 0x9C);
+  pc::outp(0x3FC, 0x00);
+  log.clear();
+  ASSERT_EQ(zq::InitPort(0, 12000, 0, 0, 3), 0);
+  EXPECT_EQ(log,
+            "i3FB=03 o3FB=83 o3F8=60 o3F9=00 o3FB=03 "          // divisor, 8N1
+            "i021=9C o021=8C i3F9=00 o3F9=01 "                  // IRQ 4, receive only
+            "i3F8=00 i3F9=01 i3FA=01 i3FB=03 i3FC=00 i3FD=60 "  // leftovers read
+            "i3FC=00 o3FC=08 ");                                // OUT2 last
+  log.clear();
+  m.host.serial[0].Deliver(0x5A);
+  EXPECT_EQ(log, "i3F8=5A o020=20 ") << "the handler: one read, one end of interrupt";
+  log.clear();
+  ASSERT_EQ(zq::RestorePort(0), 0);
+  EXPECT_EQ(log, "i3FD=60 o3FC=00 o3F9=00 o021=9C ");
+  pc::MapPorts(0x3F8, 8, &pc::uart(0));
+  pc::MapPorts(0x20, 2, &pc::pic());
 }
 
 TEST(SerialDriver, ModemLines) {

@@ -166,8 +166,7 @@ TEST_F(Transfers, ReceiveFailuresLeaveTheImageAsItWas) {
       {"no answer", with([](auto& f) { f.noAnswer = true; }),
        "Attempting to link to radio... Unsuccessful!", 0},
       {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Radio link failed!", 1},
-      {"bad priority", with([](auto& f) { f.badPriority = true; }), "Improper radio response!",
-       1},
+      {"bad priority", with([](auto& f) { f.badPriority = true; }), "Improper radio response!", 1},
       {"late echo", with([](auto& f) { f.lateEchoMs = 300; }), "Radio link failed!", 0},
       {"cable pulled at channel 21", with([](auto& f) { f.silentAfter = 1 + 3 + 3 * 20; }),
        "Radio link failed!", 21},
@@ -238,6 +237,26 @@ TEST_F(Transfers, SendFailingPartWayKeepsTheUnsentMarks) {
   ExpectPortGivenBack();
 }
 
+// The radio drops a packet that stops part-way, so the next transfer's bytes are not
+// taken as the rest of it.
+TEST_F(Transfers, RadioForgetsAPacketLeftHalfSent) {
+  ImageFromRadio();
+  radio.faults.wrongEchoAt = 1 + 5 * 21 + 8;  // inside the sixth packet's record
+  EXPECT_EQ(zq::SendMemory(67), 0);
+  ASSERT_EQ(radio.writes, 5);
+  radio.faults = virtualradio::Faults();
+  m.host.Advance(2'000'000);  // the user reads the message, presses F9 again
+  ASSERT_NE(zq::SendMemory(67), 0);
+  ASSERT_EQ(radio.writeAddresses.size(), 5 + 111u);
+  for (int i = 0; i < 111; ++i) {
+    EXPECT_EQ(radio.writeAddresses[size_t(5 + i)], zq::ChannelAddress(i)) << i;
+  }
+  std::vector<uint8_t> sent = Image();
+  for (int r = 0; r < 110; ++r) {
+    EXPECT_EQ(std::memcmp(radio.image + r * kRec, sent.data() + r * kRec, 24), 0) << r;
+  }
+}
+
 TEST_F(Transfers, SendWhoseFinalEchoIsWrongFails) {
   ImageFromRadio();
   radio.faults.wrongEchoAt = 1 + 111 * 21;
@@ -288,7 +307,7 @@ TEST_F(Transfers, SendBarFillsFromTheLeftOnHalfTheRecordsPlusTheHeader) {
     ImageFromRadio();
     line().sent.clear();
     for (int r = 0; r < c.marked; ++r) zq::SetChanged(zq::MemoryImage[7 * r]);
-    std::vector<std::string> seen;  // the bar as each packet begins
+    std::vector<std::string> seen;        // the bar as each packet begins
     size_t before = c.key == 63 ? 4 : 1;  // the probe, and an update's header request
     line().onWrite = [&](uint8_t b) {
       size_t i = line().sent.size() - 1;
