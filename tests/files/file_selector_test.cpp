@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "files/catalogue.h"
 #include "files_fixture.h"
 
@@ -23,6 +24,8 @@ enum : uint8_t {
   kHome = 71,
   kUp = 72,
   kPgUp = 73,
+  kLeft = 75,
+  kRight = 77,
   kEnd = 79,
   kDown = 80,
   kIns = 82,
@@ -215,6 +218,47 @@ TEST_F(FileSelectorTest, DeleteQuestionAnsweredOtherwiseDeletesNothing) {
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(m.FileExists("AAA.DAT"));
   EXPECT_TRUE(m.FileExists("BBB.DAT"));
+}
+
+// After Down (list mode, BBB highlighted) one more key; Enter then shows which mode it
+// left: the typed name (edited or not) in name mode, the highlighted name in list mode.
+TEST_F(FileSelectorTest, WhichKeysGoBackToNameMode) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint8_t, uint8_t>> keys;  // (ascii, scan) after the Down
+    const char* chosen;
+    bool cursorShown;
+  };
+  const std::vector<Case> cases = {
+      {"Home", {{0, kHome}}, "AAA", true},
+      {"Left", {{0, kLeft}}, "AAA", true},
+      {"Right", {{0, kRight}}, "AAA", true},
+      {"End", {{0, kEnd}}, "AAA", true},
+      {"Ins", {{0, kIns}}, " AAA", true},
+      {"Del", {{0, kDel}}, "AA", true},
+      {"a letter", {{'z', 0}}, "ZAA", true},
+      {"Backspace away from 0", {{0, kRight}, {0, kDown}, {8, 0}}, "AA", true},
+      {"Backspace at 0", {{8, 0}}, "BBB", false},
+      {"a refused character", {{'*', 0}}, "BBB", false},
+      {"F2", {{0, kF2}}, "BBB", false},
+      {"PgUp", {{0, kPgUp}}, "BBB", false},
+      {"F8", {{0, kF8}}, "BBB", false},
+      {"F6 answered N", {{0, kF6}, {'n', 0}}, "BBB", false},
+  };
+  Files({"AAA", "BBB", "CCC"});
+  for (const Case& c : cases) {
+    filestest::SetProgram("AAA");
+    m.host.Ext(kDown);
+    for (auto [ascii, scan] : c.keys) m.host.Key(ascii, scan);
+    bool shown = !c.cursorShown;
+    m.host.Then([&shown] { shown = zq::CursorVisible() != 0; });
+    m.host.Keys("\r");
+    EXPECT_EQ(Run(), 2) << c.what;
+    EXPECT_EQ(shown, c.cursorShown) << c.what;
+    std::string want(c.chosen);
+    want.resize(8, '\0');
+    EXPECT_EQ(Name8(zq::Config.FileName), want) << c.what;
+  }
 }
 
 }  // namespace
