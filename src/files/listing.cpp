@@ -9,6 +9,7 @@
 #include "mainscreen/command_bar.h"
 #include "memory/memory_image.h"
 #include "pc/dos.h"
+#include "pc/idle.h"
 #include "pc/keyboard.h"
 #include "radio/transfers.h"
 
@@ -43,8 +44,10 @@ void SendPageHeading(const char* name, int page, const char* date) {
   SendLine(kListingColumnHeader);
 }
 
-// A key stops the listing; it is consumed with its scan code.
+// A key stops the listing; it is consumed with its scan code. The idle call lets the
+// host hand over keys typed meanwhile (it does not sleep for this reason).
 bool StopKeyPressed() {
+  pc::Idle(pc::Wait::Printer);
   if (!pc::DosKeyAvailable()) return false;
   if (pc::DosReadKey() == 0) pc::DosReadKey();
   return true;

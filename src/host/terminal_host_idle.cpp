@@ -45,6 +45,8 @@ int TerminalHost::TimeoutFor(pc::Wait why) {
       int ms = int((next - us + 999) / 1000);
       return ms < 1 ? 1 : ms > 60 ? 60 : ms;
     }
+    case pc::Wait::Printer:
+      return 0;  // only a look for keys between the lines of a listing
     default:
       return kShortWaitMs;
   }

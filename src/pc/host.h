@@ -11,6 +11,8 @@
 namespace pc {
 
 // What a busy wait of the program is waiting for; lets the host choose how to sleep.
+// Printer is no wait: a listing going out looks for a key between lines, so the host
+// takes in what was typed but does not sleep.
 enum class Wait { Key, Serial, Tick, Printer, Other };
 
 // Local civil time with microseconds, as the PC clock would show it.

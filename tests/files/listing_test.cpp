@@ -170,6 +170,24 @@ TEST_F(ListingTest, KeyPressedStopsBeforeTheNextChannelWithoutFormFeed) {
   EXPECT_FALSE(pc::DosKeyAvailable());
 }
 
+// A real terminal hands keys over only when the program idles: the listing must give it
+// that chance between channels, or no key could stop it.
+TEST_F(ListingTest, KeyTypedWhileItPrintsArrivesAtAnIdleAndStopsIt) {
+  zq::Config.PortFlags = 0x10;
+  bool typed = false;
+  m.host.serial[0].onIdle = [&](int64_t) {
+    if (!typed && m.host.printed.size() >= 1000) {
+      typed = true;
+      pc::PushKey('x', 0);
+    }
+  };
+  Print();
+  EXPECT_TRUE(typed);
+  EXPECT_LT(m.host.printed.size(), 1000u + 100u);
+  EXPECT_EQ(m.host.printed.find('\f'), std::string::npos);
+  EXPECT_FALSE(pc::DosKeyAvailable());
+}
+
 TEST_F(ListingTest, KeyAlreadyWaitingSendsNothing) {
   pc::PushKey('x', 0);
   Print();

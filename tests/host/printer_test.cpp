@@ -2,15 +2,25 @@
 #include "host/printer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "host/terminal_host.h"
 #include "pc/host.h"
+#include "pc/idle.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/printer_bios.h"
 
 namespace {
 
@@ -142,6 +152,75 @@ TEST_F(PrinterTest, DefaultIsLpWhenOnThePathElseNone) {
 TEST_F(PrinterTest, EmptyCommandIsNoPrinter) {
   EXPECT_EQ(host::MakePrinter("|"), nullptr);
   EXPECT_EQ(host::MakePrinter("|   "), nullptr);
+}
+
+// As a listing does: a character, then a look for a key, until one comes.
+int PrintUntilAKey(int, char**) {
+  if (pc::PrinterInitialise() != kReady) return 2;
+  for (long i = 0; i < 10'000'000; ++i) {
+    if (pc::PrinterPrintChar('a') != kReady) return 3;
+    pc::Idle(pc::Wait::Printer);
+    if (pc::DosKeyAvailable()) return pc::DosReadKey() == 'x' ? 0 : 4;
+  }
+  return 5;
+}
+
+// On the terminal host keys reach the program only through its idle calls: a printing
+// program must see a key typed meanwhile, and its print job must stay one job.
+TEST_F(PrinterTest, KeyTypedOnTheTerminalReachesAProgramThatIsPrinting) {
+  int master = -1, slave = -1;
+  struct winsize ws = {};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  const std::string spec = "|cat > '" + dir + "/out.txt'; echo run >> '" + dir + "/runs.txt'";
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(master);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("ZQ5270_COM1", "/nonexistent/com1", 1);
+    setenv("ZQ5270_COM2", "/nonexistent/com2", 1);
+    setenv("ZQ5270_PRINTER", spec.c_str(), 1);
+    host::TerminalHost terminal;
+    pc::MachineConfig config;
+    config.dataDir = config.tempDir = dir;
+    pc::PowerOn(terminal, config);
+    _exit(pc::RunProgram(PrintUntilAKey, {"C:\\TEST.EXE"}, [](int sig) { return 128 + sig; }));
+  }
+  close(slave);
+  std::string out;
+  bool typed = false;
+  int status = -1;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (status < 0 && std::chrono::steady_clock::now() < end) {
+    struct pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      char buf[4096];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) out.append(buf, size_t(n));
+    }
+    if (!typed && out.find("\x1b[?1049h") != std::string::npos) {
+      typed = write(master, "x", 1) == 1;
+    }
+    int w;
+    if (waitpid(pid, &w, WNOHANG) == pid) status = WIFEXITED(w) ? WEXITSTATUS(w) : 1000;
+  }
+  if (status < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(master);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(status, 0);
+  const std::string printed = Read("out.txt");
+  EXPECT_FALSE(printed.empty());
+  EXPECT_EQ(printed.find_first_not_of('a'), std::string::npos);
+  EXPECT_EQ(Read("runs.txt"), "run\n");
 }
 
 }  // namespace
