@@ -5,6 +5,7 @@
 #include "memory/config.h"
 #include "memory/memory_image.h"
 #include "radio/link.h"
+#include "radio/transfers.h"
 
 namespace zq {
 
@@ -48,6 +49,7 @@ int ExitSequence() {
 }
 
 int OnTerminate(int signal) {
+  AbortReceive();
   if (LinkOpen) AbortLink();
   if (!started) return 128 + signal;
   int status = ExitSequence();

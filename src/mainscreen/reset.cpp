@@ -3,12 +3,15 @@
 #include "console/screen.h"
 #include "console/tones.h"
 #include "console/windows.h"
+#include "files/catalogue.h"
+#include "files/listing.h"
 #include "mainscreen/command_bar.h"
 #include "mainscreen/main_loop.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
 #include "radio/link.h"
 #include "radio/serial_port.h"
+#include "radio/transfers.h"
 
 namespace zq {
 
@@ -22,6 +25,9 @@ void ResetSystem() {
   ImageChanged = 0;
   ResetSerialDriver();
   ResetLink();
+  ResetTransfers();
+  ResetFileCatalogue();
+  ResetListing();
   ResetMainLoop();
   ResetProgramMain();
 }

@@ -15,13 +15,26 @@ constexpr int KEY_RECEIVE = 61;
 // The image as it was before the transfer: a receive that fails part-way gives it back
 // whole, so no file ever mixes two memories.
 MemoryRecord ImageBefore[RECORD_COUNT];
+// Set while the image may hold a mix of both memories; the program being ended then
+// must put the old one back before it saves.
+bool Receiving = false;
 
-void PutImageBack() { std::memcpy(MemoryImage, ImageBefore, sizeof MemoryImage); }
+void PutImageBack() {
+  std::memcpy(MemoryImage, ImageBefore, sizeof MemoryImage);
+  Receiving = false;
+}
 }  // namespace
+
+void AbortReceive() {
+  if (Receiving) PutImageBack();
+}
+
+void ResetTransfers() { Receiving = false; }
 
 int ReceiveMemory() {
   if (OpenLink(KEY_RECEIVE) != 0) return 0;
   std::memcpy(ImageBefore, MemoryImage, sizeof MemoryImage);
+  Receiving = true;
 
   int headerRead = ReadRecord(11, 0);
   if (!headerRead || (Priority() & 0x0F) == 0) {
@@ -48,6 +61,7 @@ int ReceiveMemory() {
     MemoryRecord& h = Header();
     SetMarks(h, BankMaskFromBits(h.RadioCode[1], h.RadioCode[2]));
     ImageChanged = 1;
+    Receiving = false;
     return 1;
   }
   PutImageBack();

@@ -115,6 +115,25 @@ TEST_F(FunctionKeys, TerminationDuringATransferGivesThePortBackAndSaves) {
   EXPECT_EQ(got.Freq(0), 1465200);
 }
 
+TEST_F(FunctionKeys, TerminationMidReceiveSavesTheMemoryAsItWasBefore) {
+  mstest::Image img;
+  img.SetChannel(0, 0, 1215000, "FROM THE RADIO");
+  std::memcpy(radio.image, img.bytes.data(), sizeof radio.image);
+  radio.SetBaud(9600);  // paced, so the program waits for the radio's bytes
+  // End the program once the radio has answered the header and a few channels.
+  m.host.serial[0].onIdle = [this](int64_t t) {
+    Drain(t);
+    if (radio.reads >= 5) m.host.terminate = 15;
+  };
+  m.host.Keys("146.52\r\r");
+  m.host.Ext(61);
+  EXPECT_EQ(m.Run(), 128 + 15);
+  mstest::Image got;
+  got.bytes = m.ReadFile("DEFAULT.DAT");
+  EXPECT_EQ(got.Freq(0), 1465200);
+  EXPECT_EQ(got.Label(0), "146.5200 MHZ    ");
+}
+
 TEST_F(FunctionKeys, SendWritesTheEditedMemoryToTheRadio) {
   m.host.Keys("146.52\r\r");
   m.host.Ext(67);
