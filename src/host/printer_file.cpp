@@ -11,9 +11,18 @@ namespace host {
 
 bool FilePrinter::Open() {
   if (fd_ >= 0) return true;
+  // Opened without blocking: a named pipe nobody reads is a printer that is not there,
+  // not an open that never returns. Writes block again, as a printer's do.
   do {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+                 0644);
   } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) return false;
+  int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
   return fd_ >= 0;
 }
 

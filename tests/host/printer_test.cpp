@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,25 @@ TEST_F(PrinterTest, FileThatCannotBeOpenedIsNotReady) {
   uint8_t status = p->Init();
   EXPECT_EQ(status, pc::PRN_IO_ERROR | pc::PRN_TIMEOUT);
   EXPECT_FALSE(status & pc::PRN_SELECTED);
+}
+
+// A named pipe nobody reads would block the open for ever, past every signal.
+TEST_F(PrinterTest, PipeWithoutAReaderIsNotReadyAndDoesNotHang) {
+  std::string path = dir + "/lp.fifo";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    auto p = host::MakePrinter(path.c_str());
+    _exit(p && p->Init() == (pc::PRN_IO_ERROR | pc::PRN_TIMEOUT) ? 0 : 1);
+  }
+  int status = -1;
+  for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+  if (!WIFEXITED(status)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "the open hung";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(PrinterTest, CommandGetsEachListingWithLineFeedsAfterCarriageReturns) {
