@@ -156,6 +156,11 @@ int DosDelete(const char* path) {
   std::string hostPath;
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
+  // A read-only file (no write permission bit) is not deleted, as DOS refuses it.
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
+    return -DOSERR_ACCESS_DENIED;
+  }
   return ::unlink(hostPath.c_str()) == 0 ? 0 : FromErrno(errno);
 }
 

@@ -39,7 +39,8 @@ int Advance(DosFindData& data) {
     // Ordinary and read-only files always match; directories only when asked for.
     if ((attr & DOSATTR_DIRECTORY) && !(data.wantAttr & DOSATTR_DIRECTORY)) continue;
     data.attr = attr;
-    data.size = uint32_t(uint64_t(st.st_size));
+    // Sizes beyond 32 bits cannot be told; saturate rather than wrap to a small size.
+    data.size = uint64_t(st.st_size) > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(st.st_size);
     std::string upper = n;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     std::snprintf(data.name, sizeof data.name, "%s", upper.c_str());

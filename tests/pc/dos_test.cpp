@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
@@ -66,6 +68,24 @@ TEST(DosFind, PatternAttributeAndSize) {
     found[fd.name] = fd.size;
   }
   EXPECT_EQ(found, (std::map<std::string, uint32_t>{{"AIR.DAT", 2886}, {"B.DAT", 0}}));
+}
+
+TEST(DosFind, SizeBeyond32BitsDoesNotWrapToASmallOne) {
+  TestMachine m;
+  m.WriteFile("BIG.DAT", "");
+  std::filesystem::resize_file(m.dir + "/BIG.DAT", (uint64_t(1) << 32) + 2886);  // sparse
+  pc::DosFindData fd;
+  ASSERT_EQ(pc::DosFindFirst("C:\\*.DAT", 0, fd), 0);
+  EXPECT_EQ(fd.size, 0xFFFFFFFFu);
+}
+
+TEST(DosFiles, ReadOnlyFileIsNotDeleted) {
+  TestMachine m;
+  m.WriteFile("RO.DAT", "x");
+  std::filesystem::permissions(m.dir + "/RO.DAT", std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read);
+  EXPECT_EQ(pc::DosDelete("C:\\RO.DAT"), -pc::DOSERR_ACCESS_DENIED);
+  EXPECT_TRUE(m.FileExists("RO.DAT"));
 }
 
 TEST(DosFiles, RenameReplacesAndDeleteRemoves) {
