@@ -7,12 +7,36 @@
 
 namespace zq::memory {
 
+namespace {
+// Bytes of the well-formed UTF-8 character at text, or 0 when there is none there or
+// it is a C1 control (U+0080..U+009F), which some terminals act on like ESC [.
+size_t Utf8Length(const unsigned char* text) {
+  unsigned char c = text[0];
+  size_t extra = c >= 0xC2 && c <= 0xDF   ? 1
+                 : c >= 0xE0 && c <= 0xEF ? 2
+                 : c >= 0xF0 && c <= 0xF4 ? 3
+                                          : 0;
+  if (extra == 0) return 0;
+  for (size_t k = 1; k <= extra; ++k) {
+    if ((text[k] & 0xC0) != 0x80) return 0;  // also stops at the terminator
+  }
+  if (c == 0xC2 && text[1] < 0xA0) return 0;
+  return extra + 1;
+}
+}  // namespace
+
 void CopyPrintable(char* dest, size_t size, const char* text) {
   if (size == 0) return;
+  const auto* in = reinterpret_cast<const unsigned char*>(text);
   size_t n = 0;
-  for (; text[n] != 0 && n + 1 < size; ++n) {
-    unsigned char c = static_cast<unsigned char>(text[n]);
-    dest[n] = (c < 0x20 || c == 0x7F) ? '?' : char(c);
+  while (*in != 0 && n + 1 < size) {
+    size_t length = *in >= 0x20 && *in < 0x7F ? 1 : Utf8Length(in);
+    if (length == 0 || n + length >= size) {
+      dest[n++] = '?';  // a control character, or a broken or cut-off sequence
+      ++in;
+      continue;
+    }
+    for (size_t k = 0; k < length; ++k) dest[n++] = char(*in++);
   }
   dest[n] = 0;
 }

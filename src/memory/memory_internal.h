@@ -21,8 +21,8 @@ void OnTempDrive(char* dest, const char* path);
 // '?'). Returns 1, or 0 with where empty when neither could be written.
 int KeepCopy(const char* path, const void* data, uint16_t size, char* where);
 
-// Copies text into dest (room for size) with control characters replaced by '?', so
-// outside names cannot reach a terminal raw.
+// Copies text into dest (room for size) with control characters (C0, DEL, C1) and broken
+// UTF-8 replaced by '?', so outside names cannot reach a terminal raw.
 void CopyPrintable(char* dest, size_t size, const char* text);
 
 }  // namespace zq::memory

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -128,6 +130,50 @@ TEST(SaveImage, ReadOnlyFileIsLeftAlone) {
   EXPECT_EQ(zq::ImageChanged, 1);
   EXPECT_EQ(m.errorTones(), 1);
   EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), old);
+}
+
+// Lets no file of this process grow past limit bytes while it lives, so a write stops
+// part-way as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lower = old_;
+    lower.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_;
+  void (*oldHandler_)(int);
+};
+
+TEST(SaveImage, AWriteThatStopsPartWayLeavesNoShortFile) {
+  for (bool existing : {true, false}) {
+    Image m;
+    std::string old(2886, 'x');
+    if (existing) m.WriteFile("DEFAULT.DAT", old);
+    m.Edit();
+    {
+      FileSizeLimit limit(1000);
+      zq::SaveImageIfChanged();
+    }
+    EXPECT_EQ(zq::ImageChanged, 1) << existing;
+    EXPECT_EQ(m.errorTones(), 1) << existing;
+    // The old memory file stays whole, or none is made; no temporary file is left.
+    EXPECT_EQ(m.Listing(), existing ? "DEFAULT.DAT " : "") << existing;
+    if (existing) {
+      EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), old);
+    }
+    zq::SaveImageIfChanged();  // with room again the save goes through
+    EXPECT_EQ(zq::ImageChanged, 0) << existing;
+    EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), ImageAsString()) << existing;
+  }
 }
 
 TEST(SaveImage, FailedSaveCanBeRetried) {
