@@ -34,17 +34,17 @@ bool OnPath(const char* program) {
 }
 }  // namespace
 
-std::unique_ptr<Printer> MakePrinter(const char* spec) {
-  if (spec == nullptr || *spec == 0) {
+std::unique_ptr<Printer> MakePrinter(const char* setting) {
+  if (setting == nullptr || *setting == 0) {
     if (OnPath("lp")) return std::make_unique<CommandPrinter>("lp");
     return nullptr;
   }
-  if (spec[0] == '|') {
-    std::string command = spec + 1;
+  if (setting[0] == '|') {
+    std::string command = setting + 1;
     if (command.find_first_not_of(" \t") == std::string::npos) return nullptr;
     return std::make_unique<CommandPrinter>(command);
   }
-  return std::make_unique<FilePrinter>(spec);
+  return std::make_unique<FilePrinter>(setting);
 }
 
 }  // namespace host

@@ -21,8 +21,8 @@ class Printer {
   virtual void EndJob() {}                // the listing ended or was stopped
 };
 
-// From $ZQ5270_PRINTER (spec may be null: the default, "|lp" when lp is on the PATH;
+// From $ZQ5270_PRINTER (setting may be null: the default, "|lp" when lp is on the PATH;
 // nullptr means no printer).
-std::unique_ptr<Printer> MakePrinter(const char* spec);
+std::unique_ptr<Printer> MakePrinter(const char* setting);
 
 }  // namespace host

@@ -95,8 +95,8 @@ TEST_F(PrinterTest, PipeWithoutAReaderIsNotReadyAndDoesNotHang) {
 }
 
 TEST_F(PrinterTest, CommandGetsEachListingWithLineFeedsAfterCarriageReturns) {
-  std::string spec = "|cat >> '" + dir + "/out.txt'";
-  auto p = host::MakePrinter(spec.c_str());
+  std::string setting = "|cat >> '" + dir + "/out.txt'";
+  auto p = host::MakePrinter(setting.c_str());
   ASSERT_NE(p, nullptr);
   // A CR at the end of one write, then LF in the next, stays one line end; a CR alone
   // gets its LF, also before a form feed and at the end of the job.
@@ -108,8 +108,8 @@ TEST_F(PrinterTest, CommandGetsEachListingWithLineFeedsAfterCarriageReturns) {
 }
 
 TEST_F(PrinterTest, InitEndsAJobLeftOpen) {
-  std::string spec = "|cat >> '" + dir + "/out.txt'";
-  auto p = host::MakePrinter(spec.c_str());
+  std::string setting = "|cat >> '" + dir + "/out.txt'";
+  auto p = host::MakePrinter(setting.c_str());
   ASSERT_EQ(p->Init(), kReady);
   p->Write('a');
   p->Write('\r');
@@ -139,8 +139,8 @@ TEST_F(PrinterTest, CommandThatStopsReadingGivesAnIoErrorNotASignal) {
 
 TEST_F(PrinterTest, CommandOutputNeverReachesTheTerminal) {
   // stdout and stderr of the command go to /dev/null: a marker file proves it ran.
-  std::string spec = "|echo noise; echo noise >&2; cat > '" + dir + "/out.txt'";
-  auto p = host::MakePrinter(spec.c_str());
+  std::string setting = "|echo noise; echo noise >&2; cat > '" + dir + "/out.txt'";
+  auto p = host::MakePrinter(setting.c_str());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_EQ(Print(*p, "z"), kReady);
@@ -193,7 +193,7 @@ TEST_F(PrinterTest, KeyTypedOnTheTerminalReachesAProgramThatIsPrinting) {
   ws.ws_row = 25;
   ws.ws_col = 80;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
-  const std::string spec = "|cat > '" + dir + "/out.txt'; echo run >> '" + dir + "/runs.txt'";
+  const std::string setting = "|cat > '" + dir + "/out.txt'; echo run >> '" + dir + "/runs.txt'";
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -205,7 +205,7 @@ TEST_F(PrinterTest, KeyTypedOnTheTerminalReachesAProgramThatIsPrinting) {
     setenv("TERM", "xterm-256color", 1);
     setenv("ZQ5270_COM1", "/nonexistent/com1", 1);
     setenv("ZQ5270_COM2", "/nonexistent/com2", 1);
-    setenv("ZQ5270_PRINTER", spec.c_str(), 1);
+    setenv("ZQ5270_PRINTER", setting.c_str(), 1);
     host::TerminalHost terminal;
     pc::MachineConfig config;
     config.dataDir = config.tempDir = dir;
