@@ -114,8 +114,8 @@ def print_listing(r):
         try:
             s.write("DEFAULT.DAT", dat.sample_image().bytes())
             out = s.printer if kind == "file" else s.printer + ".piped"
-            spec = s.printer if kind == "file" else "|cat >> " + out
-            s.start(env={"ZQ5270_PRINTER": spec})
+            setting = s.printer if kind == "file" else "|cat >> " + out
+            s.start(env={"ZQ5270_PRINTER": setting})
             t.wait_main_screen(s)
             s.keys("F7")
             s.wait_row(13, r"DEFAULT")
