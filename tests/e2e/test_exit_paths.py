@@ -72,15 +72,11 @@ def read_only_directory_at_save(r):
         s.close()
 
 
-def main():
-    r = t.Runner()
-    if not r.program_ready():
-        print("build/zq5270 is missing")
-        return 1
-    r.run("SIGHUP in the middle of an edit", hangup_during_edit)
-    r.run("read-only data directory at save", read_only_directory_at_save)
-    return r.finish()
+CASES = [
+    ("SIGHUP in the middle of an edit", hangup_during_edit),
+    ("read-only data directory at save", read_only_directory_at_save),
+]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(t.main(CASES))

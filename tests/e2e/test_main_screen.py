@@ -138,16 +138,12 @@ def print_listing(r):
             s.close()
 
 
-def main():
-    r = t.Runner()
-    if not r.program_ready():
-        print("build/zq5270 is missing")
-        return 1
-    r.run("first screen and one saved edit", first_screen_and_edit)
-    r.run("moves and Alt commands from terminal keys", moves_and_alt_commands)
-    r.run("a listing printed to a file and to a command", print_listing)
-    return r.finish()
+CASES = [
+    ("first screen and one saved edit", first_screen_and_edit),
+    ("moves and Alt commands from terminal keys", moves_and_alt_commands),
+    ("a listing printed to a file and to a command", print_listing),
+]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(t.main(CASES))

@@ -154,16 +154,12 @@ def terminate_during_transfer(r):
         s.close()
 
 
-def main():
-    r = t.Runner()
-    if not r.program_ready():
-        print("build/zq5270 is missing")
-        return 1
-    r.run("receive from the radio, edit, send back", receive_edit_send)
-    r.run("link faults: noise, dead radio, improper answers, pulled cable", link_faults)
-    r.run("SIGTERM during a slow receive", terminate_during_transfer)
-    return r.finish()
+CASES = [
+    ("receive from the radio, edit, send back", receive_edit_send),
+    ("link faults: noise, dead radio, improper answers, pulled cable", link_faults),
+    ("SIGTERM during a slow receive", terminate_during_transfer),
+]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(t.main(CASES))

@@ -41,15 +41,11 @@ def improper_configuration(r):
             s.close()
 
 
-def main():
-    r = t.Runner()
-    if not r.program_ready():
-        print("build/zq5270 is missing")
-        return 1
-    r.run("/VER prints the version and creates nothing", version)
-    r.run("an improper configuration file stops the program", improper_configuration)
-    return r.finish()
+CASES = [
+    ("/VER prints the version and creates nothing", version),
+    ("an improper configuration file stops the program", improper_configuration),
+]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(t.main(CASES))

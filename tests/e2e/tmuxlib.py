@@ -446,3 +446,14 @@ class Runner:
 
 class Skip(Exception):
     pass
+
+
+def main(cases):
+    """Runs (name, function) cases against the program; the script's exit status."""
+    r = Runner()
+    if not r.program_ready():
+        print("build/zq5270 is missing")
+        return 1
+    for name, fn in cases:
+        r.run(name, fn)
+    return r.finish()
