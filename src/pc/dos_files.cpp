@@ -49,6 +49,13 @@ bool IsRegularFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+// The DOS read-only attribute: a file nobody may write. Judged from the mode bits, so it
+// holds for root too, as DOS's attribute holds for every program.
+bool IsReadOnly(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
 }  // namespace
 
 const char* DosErrorText(int code) {
@@ -70,6 +77,7 @@ int DosOpen(const char* path, uint8_t mode) {
   std::string hostPath;
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
+  if ((mode & 3) != DOS_READ && IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;
   int flags = (mode & 3) == DOS_READ ? O_RDONLY : (mode & 3) == DOS_WRITE ? O_WRONLY : O_RDWR;
   int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return FromErrno(errno);
@@ -81,6 +89,7 @@ int DosCreate(const char* path, uint8_t attr) {
   if (int r = ResolveDosPath(path, true, hostPath); r < 0) return r;
   struct stat st;
   if (::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -DOSERR_ACCESS_DENIED;
+  if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;
   mode_t perm = (attr & DOSATTR_READ_ONLY) ? 0444 : 0666;
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, perm);
   if (fd < 0) return FromErrno(errno);
@@ -156,11 +165,7 @@ int DosDelete(const char* path) {
   std::string hostPath;
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
-  // A read-only file (no write permission bit) is not deleted, as DOS refuses it.
-  struct stat st;
-  if (::stat(hostPath.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
-    return -DOSERR_ACCESS_DENIED;
-  }
+  if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;  // as DOS refuses it
   return ::unlink(hostPath.c_str()) == 0 ? 0 : FromErrno(errno);
 }
 
@@ -168,7 +173,7 @@ int DosRename(const char* from, const char* to) {
   std::string src, dst;
   if (int r = ResolveDosPath(from, false, src); r < 0) return r;
   if (int r = ResolveDosPath(to, true, dst); r < 0) return r;
-  if (!IsRegularFile(src)) return -DOSERR_ACCESS_DENIED;
+  if (!IsRegularFile(src) || IsReadOnly(dst)) return -DOSERR_ACCESS_DENIED;
   if (::rename(src.c_str(), dst.c_str()) != 0) return FromErrno(errno);
   // Make the rename itself durable.
   std::string dir = dst.substr(0, dst.rfind('/'));
@@ -186,7 +191,7 @@ int DosGetAttributes(const char* path) {
   struct stat st;
   if (::stat(hostPath.c_str(), &st) != 0) return FromErrno(errno);
   int attr = S_ISDIR(st.st_mode) ? DOSATTR_DIRECTORY : DOSATTR_ARCHIVE;
-  if (::access(hostPath.c_str(), W_OK) != 0) attr |= DOSATTR_READ_ONLY;
+  if ((st.st_mode & 0222) == 0) attr |= DOSATTR_READ_ONLY;
   return attr;
 }
 

@@ -30,7 +30,7 @@ int Advance(DosFindData& data) {
     uint8_t attr;
     if (S_ISREG(st.st_mode)) {
       attr = DOSATTR_ARCHIVE;
-      if (::access(full.c_str(), W_OK) != 0) attr |= DOSATTR_READ_ONLY;
+      if ((st.st_mode & 0222) == 0) attr |= DOSATTR_READ_ONLY;
     } else if (S_ISDIR(st.st_mode)) {
       attr = DOSATTR_DIRECTORY;
     } else {

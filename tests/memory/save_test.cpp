@@ -120,7 +120,6 @@ TEST(SaveImage, AFileThatCannotBeWrittenIsLeftAlone) {
 }
 
 TEST(SaveImage, ReadOnlyFileIsLeftAlone) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   Image m;
   std::string old(2886, 'r');
   m.WriteFile("DEFAULT.DAT", old);
