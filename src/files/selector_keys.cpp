@@ -4,24 +4,11 @@
 #include "files/catalogue.h"
 #include "files/file_selector.h"
 #include "files/selector_steps.h"
+#include "pc/scan_codes.h"
 
 namespace zq {
 
 namespace {
-
-enum : uint8_t {
-  kF6 = 64,
-  kF7 = 65,
-  kF8 = 66,
-  kHome = 71,
-  kUp = 72,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kIns = 82,
-  kDel = 83,
-};
 
 void RewriteNameField(const SelectorState& s) {
   MoveCursor(24, 43);
@@ -104,46 +91,46 @@ void SelectorOrdinaryKey(SelectorState& s, uint8_t ascii) {
 
 void SelectorExtendedKey(SelectorState& s, uint8_t scan) {
   switch (scan) {
-    case kF6:
+    case pc::SCAN_F6:
       if (FileCatalogue.count == 0) {
         Beep();
       } else {
         AskAndDeleteHighlighted(s);
       }
       return;
-    case kF7:
+    case pc::SCAN_F7:
       s.leave = true;
       return;
-    case kF8:
+    case pc::SCAN_F8:
       if (FileCatalogue.count == 0) {
         Beep();
       } else {
         PrintHighlighted();
       }
       return;
-    case kHome:
+    case pc::SCAN_HOME:
       s.name.position = 0;
       break;
-    case kUp:
+    case pc::SCAN_UP:
       MoveHighlightUp(s);
       return;
-    case kLeft:
+    case pc::SCAN_LEFT:
       if (s.name.position > 0) --s.name.position;
       break;
-    case kRight:
+    case pc::SCAN_RIGHT:
       if (s.name.position < 7) ++s.name.position;
       break;
-    case kEnd:
+    case pc::SCAN_END:
       EndOfName(s.name);
       break;
-    case kDown:
+    case pc::SCAN_DOWN:
       MoveHighlightDown(s);
       return;
-    case kIns:
+    case pc::SCAN_INS:
       InsertNameBlank(s.name);
       RewriteNameField(s);
       break;
-    case kDel:
+    case pc::SCAN_DEL:
       DeleteNameChar(s.name);
       RewriteNameField(s);
       break;

@@ -6,12 +6,11 @@
 #include "files/panel_key.h"
 #include "mainscreen/command_bar.h"
 #include "memory/config.h"
+#include "pc/scan_codes.h"
 
 namespace zq {
 
 namespace {
-enum : uint8_t { kF1 = 59, kUp = 72, kLeft = 75, kRight = 77, kDown = 80 };
-
 const char* const kCaptions[3] = {"Serial port:", "Unlock keyboard:", "LF insert:"};
 
 const char* YesNo(bool on) { return on ? " YES  " : " NO   "; }
@@ -88,26 +87,26 @@ void SettingsPanel() {
       continue;
     }
     switch (key.scan) {
-      case kF1:
+      case pc::SCAN_F1:
         done = true;
         break;
-      case kUp:
+      case pc::SCAN_UP:
         if (row > 0) {
           DrawSetting(row, 0);
           DrawSetting(--row, 1);
         }
         break;
-      case kDown:
+      case pc::SCAN_DOWN:
         if (row < 2) {
           DrawSetting(row, 0);
           DrawSetting(++row, 1);
         }
         break;
-      case kLeft:
+      case pc::SCAN_LEFT:
         ChangeSetting(row, -1);
         DrawSetting(row, 1);
         break;
-      case kRight:
+      case pc::SCAN_RIGHT:
         ChangeSetting(row, +1);
         DrawSetting(row, 1);
         break;

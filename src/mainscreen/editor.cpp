@@ -11,6 +11,7 @@
 #include "memory/memory_image.h"
 #include "pc/idle.h"
 #include "pc/keyboard.h"
+#include "pc/scan_codes.h"
 
 namespace zq {
 
@@ -21,15 +22,6 @@ enum : uint8_t {
   KEY_TAB = 9,
   KEY_ENTER = 13,
   KEY_ESC = 27,
-  SCAN_SHIFT_TAB = 15,
-  SCAN_ALT_D = 32,
-  SCAN_ALT_B = 48,
-  SCAN_HOME = 71,
-  SCAN_LEFT = 75,
-  SCAN_RIGHT = 77,
-  SCAN_END = 79,
-  SCAN_INS = 82,
-  SCAN_DEL = 83,
 };
 
 // Keeps the command bar in step with the Alt key while no key is waiting.
@@ -100,31 +92,31 @@ void AsciiKey(EditorState& e, uint8_t ascii) {
 
 void ExtendedKey(EditorState& e, uint8_t scan) {
   switch (scan) {
-    case SCAN_DEL:
+    case pc::SCAN_DEL:
       DeleteAtCursor(e);
       break;
-    case SCAN_INS:
+    case pc::SCAN_INS:
       InsertAtCursor(e);
       break;
-    case SCAN_HOME:
+    case pc::SCAN_HOME:
       e.index = 0;
       break;
-    case SCAN_END:
+    case pc::SCAN_END:
       CursorToEnd(e);
       break;
-    case SCAN_LEFT:
+    case pc::SCAN_LEFT:
       if (e.index > 0) --e.index;
       break;
-    case SCAN_RIGHT:
+    case pc::SCAN_RIGHT:
       if (e.index < e.width - 1) ++e.index;
       break;
-    case SCAN_SHIFT_TAB:
+    case pc::SCAN_SHIFT_TAB:
       Tab(e);
       break;
-    case SCAN_ALT_B:
+    case pc::SCAN_ALT_B:
       SwitchField(e, FIELD_BANK_LABEL);
       break;
-    case SCAN_ALT_D:
+    case pc::SCAN_ALT_D:
       if (e.mode == FIELD_BANK_LABEL) {
         Beep();
       } else {

@@ -11,6 +11,7 @@
 #include "mainscreen/editor.h"
 #include "mainscreen/main_commands.h"
 #include "memory/memory_image.h"
+#include "pc/scan_codes.h"
 #include "radio/transfers.h"
 
 namespace zq {
@@ -19,22 +20,6 @@ int16_t CurrentBank;
 int16_t CurrentChannel;
 
 namespace {
-
-enum : int16_t {
-  SCAN_F1 = 59,
-  SCAN_F3 = 61,
-  SCAN_F5 = 63,
-  SCAN_F7 = 65,
-  SCAN_F9 = 67,
-  SCAN_ALT_P = 25,
-  SCAN_ALT_A = 30,
-  SCAN_ALT_S = 31,
-  SCAN_ALT_L = 38,
-  SCAN_UP = 72,
-  SCAN_PGUP = 73,
-  SCAN_DOWN = 80,
-  SCAN_PGDN = 81,
-};
 
 void RedrawWholePage() {
   DrawBankSelector(-1);
@@ -55,45 +40,45 @@ bool ToBank(int bank, int channel) {
 bool Dispatch(int16_t scan) {
   int bank = CurrentBank, channel = CurrentChannel;
   switch (scan) {
-    case SCAN_F1:
+    case pc::SCAN_F1:
       SettingsPanel();
       return true;
-    case SCAN_F3:
+    case pc::SCAN_F3:
       if (ReceiveMemory()) {
         SuccessChime();
         RedrawWholePage();
       }
       return true;
-    case SCAN_F5:
-    case SCAN_F9:
+    case pc::SCAN_F5:
+    case pc::SCAN_F9:
       if (SendMemory(scan)) SuccessChime();
       return true;
-    case SCAN_F7:
+    case pc::SCAN_F7:
       if (FileSelector()) RedrawWholePage();
       return true;
-    case SCAN_ALT_P:
+    case pc::SCAN_ALT_P:
       return MakePriority(bank, channel);
-    case SCAN_ALT_A:
+    case pc::SCAN_ALT_A:
       return ToggleBankActive(bank);
-    case SCAN_ALT_S:
+    case pc::SCAN_ALT_S:
       return ToggleChannelFlag(bank, channel, FLAG_SECURE);
-    case SCAN_ALT_L:
+    case pc::SCAN_ALT_L:
       return ToggleChannelFlag(bank, channel, FLAG_LOCKOUT);
-    case SCAN_UP:
+    case pc::SCAN_UP:
       if (channel > 0) {
         CurrentChannel = int16_t(channel - 1);
         return true;
       }
       return ToBank(bank - 1, 9);
-    case SCAN_PGUP:
+    case pc::SCAN_PGUP:
       return ToBank(bank - 1, 0);
-    case SCAN_DOWN:
+    case pc::SCAN_DOWN:
       if (channel < 9) {
         CurrentChannel = int16_t(channel + 1);
         return true;
       }
       return ToBank(bank + 1, 0);
-    case SCAN_PGDN:
+    case pc::SCAN_PGDN:
       return ToBank(bank + 1, 0);
     default:
       return false;
