@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "host/serial_device.h"
+#include "host/serial/serial_device.h"
 #include "mainscreen/reset.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"

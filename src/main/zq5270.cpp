@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
 #include "mainscreen/reset.h"
 #include "pc/machine.h"

@@ -1,5 +1,5 @@
 // The printer bindings: a file appended to, a command fed on its standard input.
-#include "host/printer.h"
+#include "host/printer/printer.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 #include "pc/host.h"
 #include "pc/idle.h"
 #include "pc/keyboard.h"

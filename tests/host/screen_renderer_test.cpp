@@ -1,13 +1,13 @@
-#include "host/screen_renderer.h"
+#include "host/terminal/screen_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/attribute_sgr.h"
-#include "host/colour_depth.h"
-#include "host/screen_text.h"
+#include "host/terminal/attribute_sgr.h"
+#include "host/terminal/colour_depth.h"
+#include "host/terminal/screen_text.h"
 
 namespace {
 

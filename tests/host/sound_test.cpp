@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/alsa_library.h"
-#include "host/sound_alsa.h"
-#include "host/square_wave.h"
+#include "host/sound/alsa_library.h"
+#include "host/sound/sound_alsa.h"
+#include "host/sound/square_wave.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 #include "pc/dos.h"
 #include "pc/idle.h"
 #include "pc/keyboard.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <thread>
 
-#include "host/serial_device.h"
+#include "host/serial/serial_device.h"
 #include "mainscreen/reset.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"

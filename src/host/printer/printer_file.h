@@ -1,0 +1,23 @@
+// A printer that is a file or a device: each listing's bytes are appended unchanged.
+#pragma once
+#include <string>
+
+#include "host/printer/printer.h"
+
+namespace host {
+
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  ~FilePrinter() override { EndJob(); }
+  uint8_t Init() override;
+  uint8_t Write(uint8_t ch) override;
+  void EndJob() override;
+
+ private:
+  bool Open();
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace host

@@ -1,0 +1,188 @@
+// The idle sleep: bring the screen up to date, then wait in poll() for a key, a serial
+// byte (WakeIdle), a signal or the time the program's wait needs, and feed the keys in.
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "host/terminal/kitty_protocol.h"
+#include "host/terminal/linux_console.h"
+#include "host/signals/signals.h"
+#include "host/terminal/terminal_host.h"
+#include "host/terminal/terminal_mode.h"
+#include "host/signals/wakeup_fd.h"
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+
+namespace host {
+
+namespace {
+// Keys decoded but not yet taken by the keyboard buffer (a paste, a key storm).
+constexpr size_t kMaxPendingKeys = 4096;
+// A key wait still wakes this often, so the held modifier keys stay fresh.
+constexpr int kKeyWaitMs = 100;
+constexpr int kShortWaitMs = 10;
+
+int64_t MonotonicMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+}  // namespace
+
+int TerminalHost::TimeoutFor(pc::Wait why) {
+  switch (why) {
+    case pc::Wait::Key:
+      return kKeyWaitMs;
+    case pc::Wait::Tick: {
+      // Until just past the next boundary of the 18.2 Hz tick count.
+      pc::LocalTime t = Now();
+      uint64_t us = ((uint64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1000000ull + t.micro;
+      uint64_t ticks = us * pc::kTicksPerDay / 86400000000ull;
+      uint64_t next = ((ticks + 1) * 86400000000ull + pc::kTicksPerDay - 1) / pc::kTicksPerDay;
+      int ms = int((next - us + 999) / 1000);
+      return ms < 1 ? 1 : ms > 60 ? 60 : ms;
+    }
+    case pc::Wait::Printer:
+      return 0;  // only a look for keys between the lines of a listing
+    default:
+      return kShortWaitMs;
+  }
+}
+
+void TerminalHost::Idle(pc::Wait why) {
+  if (!taken_ && !everTaken_ && !TerminationSignal() && !inputDead_) {
+    if (!TakeOver()) {
+      // No terminal to read keys from: nothing can ever be typed, so the program ends.
+      static const char kMsg[] = "zq5270 needs a terminal\n";
+      if (!opened_ || inFd_ < 0) Output(2, kMsg, sizeof kMsg - 1);
+      inputDead_ = true;
+      RequestTermination(SIGHUP);
+    }
+  }
+  HandleSignals();
+  Frame();
+  if (why == pc::Wait::Key && printer_ && printJob_) {
+    printer_->EndJob();  // the listing is over or was stopped
+    printJob_ = false;
+  }
+  if (DeliverKeys()) return;  // the program has keys to read
+  Sleep(TimeoutFor(why));
+  HandleSignals();
+  DeliverKeys();
+}
+
+void TerminalHost::Sleep(int timeoutMs) {
+  int64_t deadline = decoder_.Deadline();
+  if (deadline >= 0) {
+    int64_t left = deadline - MonotonicMs();
+    if (left < 0) left = 0;
+    if (left < timeoutMs) timeoutMs = int(left);
+  }
+  struct pollfd fds[3];
+  int n = 0;
+  int ttyIndex = -1;
+  if (taken_ && !inputDead_) {
+    ttyIndex = n;
+    fds[n++] = {inFd_, POLLIN, 0};
+  }
+  int wakeIndex = -1, signalIndex = -1;
+  if (WakeFd() >= 0) {
+    wakeIndex = n;
+    fds[n++] = {WakeFd(), POLLIN, 0};
+  }
+  if (SignalWakeFd() >= 0) {
+    signalIndex = n;
+    fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  }
+  int r = poll(fds, nfds_t(n), timeoutMs);
+  if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
+  if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
+  if (r > 0 && ttyIndex >= 0) {
+    short ev = fds[ttyIndex].revents;
+    if (ev & POLLIN) {
+      ReadInput();
+    } else if (ev & (POLLHUP | POLLERR | POLLNVAL)) {
+      inputDead_ = true;
+    }
+  }
+  if (inputDead_ && !TerminationSignal()) RequestTermination(SIGHUP);
+  decoder_.Expire(MonotonicMs());
+  HandleEvents();
+}
+
+void TerminalHost::ReadInput() {
+  char buf[4096];
+  ssize_t got = read(inFd_, buf, sizeof buf);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (got <= 0) {
+    inputDead_ = true;  // the terminal hung up
+    return;
+  }
+  PollConsoleShift();
+  // Keys typed while the screen cannot be shown would act unseen.
+  if (tooSmallShown_) return;
+  decoder_.Feed(buf, size_t(got), MonotonicMs());
+}
+
+void TerminalHost::PollConsoleShift() {
+  if (!linuxConsole_ || !taken_) return;
+  int flags = ConsoleShiftFlags(inFd_);
+  if (flags < 0) {
+    linuxConsole_ = false;  // not a virtual console after all
+    return;
+  }
+  decoder_.SetShiftHeld(flags & (pc::SHIFT_LEFT | pc::SHIFT_RIGHT));
+  uint8_t mask = pc::SHIFT_LEFT | pc::SHIFT_RIGHT | pc::SHIFT_CTRL | pc::SHIFT_ALT;
+  pc::SetShiftFlags(uint8_t((pc::ShiftFlags() & ~mask) | flags));
+}
+
+void TerminalHost::HandleEvents() {
+  PollConsoleShift();
+  for (const InputEvent& e : decoder_.Take()) {
+    switch (e.kind) {
+      case InputEvent::kKey:
+        if (keys_.size() - keysHead_ < kMaxPendingKeys) keys_.push_back({e.ascii, e.scan});
+        break;
+      case InputEvent::kAlt:
+        pc::SetShiftFlags(
+            uint8_t((pc::ShiftFlags() & ~pc::SHIFT_ALT) | (e.down ? pc::SHIFT_ALT : 0)));
+        break;
+      case InputEvent::kFocusOut:
+        pc::SetShiftFlags(uint8_t(pc::ShiftFlags() & ~pc::SHIFT_ALT));
+        break;
+      case InputEvent::kKittyReply:
+        if (!kitty_ && taken_) {
+          kitty_ = true;
+          decoder_.SetKittyMode(true);
+          UpdateLeaveSequence();  // popped on every way out from now on
+          Write(kKittyPush);
+        }
+        break;
+      case InputEvent::kInterrupt:
+        kill(getpid(), SIGINT);
+        break;
+      case InputEvent::kSuspend:
+        kill(getpid(), SIGTSTP);
+        break;
+    }
+  }
+}
+
+bool TerminalHost::DeliverKeys() {
+  bool any = false;
+  while (keysHead_ < keys_.size() && !pc::KeyBufferFull()) {
+    pc::PushKey(keys_[keysHead_].ascii, keys_[keysHead_].scan);
+    ++keysHead_;
+    any = true;
+  }
+  if (keysHead_ == keys_.size()) {
+    keys_.clear();
+    keysHead_ = 0;
+  }
+  return any;
+}
+
+}  // namespace host
