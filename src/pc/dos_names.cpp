@@ -87,6 +87,10 @@ int ResolveDosPath(const char* path, bool forCreate, std::string& hostPath) {
   if (int r = SplitDosPath(path, directory, name); r < 0) return r;
   if (!IsValidDosName(name)) return -DOSERR_FILE_NOT_FOUND;
   if (IsAttachedFile(path, name)) {
+    struct stat st;
+    if (!forCreate && ::lstat(Drives().attachedPath.c_str(), &st) != 0) {
+      return -DOSERR_FILE_NOT_FOUND;
+    }
     hostPath = Drives().attachedPath;
     return 0;
   }

@@ -11,6 +11,7 @@
 #include "host/signals/wakeup_fd.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/clock.h"
+#include "pc/keyboard.h"
 
 namespace host {
 
@@ -32,7 +33,7 @@ int MsToNextTick(const pc::LocalTime& t) {
 }
 }  // namespace
 
-CliHost::CliHost() : printer_(1) {
+CliHost::CliHost(int printerFd) : printer_(printerFd) {
   InstallSignalHandlers();
   serial_[0] = MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0"));
   serial_[1] = MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1"));
@@ -49,7 +50,16 @@ void CliHost::Idle(pc::Wait why) {
     if (!TerminationSignal()) RequestTermination(SIGHUP);
     return;
   }
-  if (why == pc::Wait::Printer) return;  // a look for a stop key between lines: none comes
+  if (why == pc::Wait::Printer) {
+    // A look for a stop key between lines. Once standard output has failed (a pager
+    // that quit), the rest could only fail line by line, each with its tone: stop the
+    // listing as a user would, with a key.
+    if (printer_.error() && !stopKeyGiven_) {
+      stopKeyGiven_ = true;
+      pc::PushKey(0x1B, 0x01);
+    }
+    return;
+  }
   int timeoutMs = why == pc::Wait::Tick ? MsToNextTick(Now()) : kShortWaitMs;
   struct pollfd fds[2];
   int n = 0;

@@ -13,7 +13,8 @@ namespace host {
 
 class CliHost : public pc::Host {
  public:
-  CliHost();
+  // The printer writes to printerFd (standard output unless a test says otherwise).
+  explicit CliHost(int printerFd = 1);
   ~CliHost() override;
 
   pc::LocalTime Now() override;
@@ -36,6 +37,7 @@ class CliHost : public pc::Host {
   LinePrinter printer_;
   bool printJob_ = false;
   bool waitedForKey_ = false;
+  bool stopKeyGiven_ = false;
 };
 
 }  // namespace host

@@ -1,0 +1,187 @@
+// show, diff, export and import on memory files of the data folder and elsewhere.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "cli_fixture.h"
+#include "csv/channel_rows.h"
+#include "support/full_memory.h"
+
+namespace {
+
+using clitest::CliTest;
+
+std::string Edited(void (*edit)(zq::MemoryRecord*)) {
+  zq::MemoryRecord image[zq::RECORD_COUNT];
+  test::FillFullMemory(image);
+  edit(image);
+  return std::string(reinterpret_cast<const char*>(image), sizeof image);
+}
+
+TEST_F(CliTest, ShowTabulatesChannelsWithAFrequencyAndEveryBank) {
+  m.WriteFile("SAMPLE.DAT", test::FullMemoryBytes());
+  clitest::Result r = Run({"show", "SAMPLE"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("ID stamp: 05MAR24 14:07:09\nPriority: channel 57 (bank 6 channel 7)\n\n"
+                        "Channel  Bank  Frequency  L/O  Secure  Priority  Label\n"
+                        "      1     1    29.0000  L/O  -       -         SIXTEEN CHARS OK\n"
+                        "      2     1   118.0000  -    SECURE  -         A, B\n",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\n     57     6   136.1350  -    -       P         SIXTEEN CHARS OK\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("\nBank  Enabled  Label\n   1  yes      VHF, LOW\n   2  no       \"AIR\"\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("\n   9  no       \n  10  yes      LAST BANK 10\n"), std::string::npos);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3 + 1 + 100 + 2 + 10);
+}
+
+TEST_F(CliTest, DiffSaysEachDifferenceInWordsAndExitsAsDiffDoes) {
+  m.WriteFile("A.DAT", test::FullMemoryBytes());
+  m.WriteFile("B.DAT", Edited([](zq::MemoryRecord* image) {
+                zq::SetFreq(image[0], 1465200);
+                image[0].Flags &= uint8_t(~zq::FLAG_LOCKOUT);
+                image[41].Flags = zq::FLAG_LOCKOUT;  // cleared
+                std::memcpy(image[zq::BANK_RECORD + 2].Label, "RENAMED         ", 16);
+                zq::SetMarks(image[zq::HEADER_RECORD], 0x02B4);
+                image[zq::HEADER_RECORD].Flags = 0x11;
+                std::memset(image[zq::HEADER_RECORD].Label, 0, 16);
+              }));
+  clitest::Result same = Run({"diff", "A", m.dir + "/A.DAT"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+
+  clitest::Result r = Run({"diff", "A", "B"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      r.out,
+      "channel 1 (bank 1 channel 1): frequency 29.0000 -> 146.5200, L/O yes -> no\n"
+      "channel 42 (bank 5 channel 2): frequency 894.0750 -> --------, L/O no -> yes, secure yes "
+      "-> no\n"
+      "bank 1: enabled yes -> no\n"
+      "bank 3: label '   BANK 3' -> 'RENAMED'\n"
+      "priority: channel 57 (bank 6 channel 7) -> channel 1 (bank 1 channel 1)\n"
+      "stamp: '05MAR24 14:07:09' -> (none)\n");
+
+  clitest::Result trouble = Run({"diff", "A", "GONE"});
+  EXPECT_EQ(trouble.status, 2);
+  EXPECT_EQ(trouble.err, "zq5270-cli: " + m.dir + "/GONE.DAT: file not found\n");
+}
+
+TEST_F(CliTest, ExportWritesTheCsvToStandardOutputOrAFile) {
+  m.WriteFile("SAMPLE.DAT", test::FullMemoryBytes());
+  zq::MemoryRecord image[zq::RECORD_COUNT];
+  test::FillFullMemory(image);
+  const std::string csvText = csv::WriteChannels(image);
+
+  clitest::Result r = Run({"export", "SAMPLE"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, csvText);
+  r = Run({"export", "SAMPLE", "-o", m.tempDir + "/out.csv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Slurp(m.tempDir + "/out.csv"), csvText);
+
+  r = Run({"export", "SAMPLE", "--output=" + m.tempDir + "/no/such/dir.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zq5270-cli: " + m.tempDir + "/no/such/dir.csv: No such file or directory\n");
+}
+
+class ImportTest : public CliTest {
+ protected:
+  void SetUp() override { m.WriteFile("FIELD.DAT", test::FullMemoryBytes()); }
+  std::string In(const std::string& text) {
+    std::string path = m.tempDir + "/in.csv";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+TEST_F(ImportTest, AFullExportImportedIntoANewMemoryGivesBackEveryChannel) {
+  ASSERT_EQ(Run({"export", "FIELD", "-o", m.tempDir + "/all.csv"}).status, 0);
+  clitest::Result r = Run({"import", m.tempDir + "/all.csv", "COPY"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "zq5270-cli: " + m.dir + "/COPY.DAT: 100 channels imported into a new memory\n");
+  clitest::Result d = Run({"diff", "FIELD", "COPY"});
+  EXPECT_EQ(d.out, "stamp: '05MAR24 14:07:09' -> (none)\n");  // the stamp is the radio's
+  // Each imported channel goes to the radio at the next update.
+  std::string copy = m.ReadFile("COPY.DAT");
+  ASSERT_EQ(copy.size(), size_t(zq::IMAGE_SIZE));
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(uint8_t(copy[size_t(i) * 26 + 25]) & 0x10, 0x10) << i;
+}
+
+TEST_F(ImportTest, AnyRefusedRowWritesNothingUnlessSkipBad) {
+  const std::string before = m.ReadFile("FIELD.DAT");
+  const std::string in = In("Location,Name,Frequency\r\n1,GOOD,146.52\r\n2,BAD,1700\r\n");
+  clitest::Result r = Run({"import", in, "FIELD"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "LINE 3: '1700' MHz is outside the radio's bands\nzq5270-cli: " + in +
+                       ": 1 of 2 rows refused; nothing written (--skip-bad writes the good "
+                       "rows)\n");
+  EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
+
+  r = Run({"import", in, "FIELD", "--skip-bad", "--dry-run"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find(": 1 channel would go into " + m.dir + "/FIELD.DAT; nothing written\n"),
+            std::string::npos);
+  EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
+
+  r = Run({"import", "--skip-bad", in, "FIELD"});
+  EXPECT_EQ(r.status, 0);
+  m.WriteFile("BEFORE.DAT", before);
+  clitest::Result d = Run({"diff", "BEFORE", "FIELD"});
+  EXPECT_EQ(d.out,
+            "channel 1 (bank 1 channel 1): frequency 29.0000 -> 146.5200, label 'SIXTEEN CHARS "
+            "OK' -> 'GOOD', L/O yes -> no\n");
+}
+
+TEST_F(ImportTest, AtPlacesRowsFromAChannelAndKeepsTheRest) {
+  const std::string in = In("Name,Frequency\nONE,146.52\nTWO,146.53\n");
+  ASSERT_EQ(Run({"import", in, m.dir + "/FIELD.DAT", "--at", "99"}).status, 0);
+  m.WriteFile("BEFORE.DAT", test::FullMemoryBytes());
+  clitest::Result d = Run({"diff", "BEFORE", "FIELD"});
+  EXPECT_EQ(d.out,
+            "channel 99 (bank 10 channel 9): frequency 136.2400 -> 146.5200, label 'SAY \"HI\"' -> "
+            "'ONE'\n"
+            "channel 100 (bank 10 channel 10): frequency 406.2000 -> 146.5300, label '  LEAD' -> "
+            "'TWO', L/O yes -> no\n");
+}
+
+TEST_F(ImportTest, BadInputAndUnwritableMemoriesChangeNothing) {
+  m.WriteFile("WRONG.DAT", "not a memory");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string noHeader = In("Name,Location\r\nA,1\r\n");
+  const Case cases[] = {
+      {{"import", m.tempDir + "/missing.csv"},
+       "zq5270-cli: " + m.tempDir + "/missing.csv: No such file or directory\n"},
+      {{"import", noHeader, "FIELD"},
+       "zq5270-cli: " + noHeader + ": no Frequency column in the header line\n"},
+      {{"import", noHeader, "WRONG"},
+       "zq5270-cli: " + m.dir +
+           "/WRONG.DAT: not a memory file (12 bytes, where a memory file "
+           "has 2886)\n"},
+  };
+  for (const Case& c : cases) {
+    clitest::Result r = Run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(m.ReadFile("WRONG.DAT"), "not a memory");
+  EXPECT_FALSE(m.FileExists("DEFAULT.DAT"));
+
+  // A read-only memory file is left alone, as the program leaves it.
+  const std::string before = m.ReadFile("FIELD.DAT");
+  ::chmod((m.dir + "/FIELD.DAT").c_str(), 0444);
+  clitest::Result r = Run({"import", In("Location,Frequency\n1,146.52\n"), "FIELD"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("zq5270-cli: " + m.dir + "/FIELD.DAT: could not be written", 0), 0u)
+      << r.err;
+  EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
+}
+
+}  // namespace
