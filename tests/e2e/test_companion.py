@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""zq5270-cli as a user runs it (pipes, data folder, exit statuses) and the installed
+files: the three programs and their manual pages, from cmake --install and from the
+Debian package."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import tmuxlib as t
+from tmuxlib import check
+
+PROGRAMS = ["zq5270", "zq5270-cli", "zq5270-radio"]
+PAGES = ["zq5270.1", "zq5270-cli.1", "zq5270-radio.1"]
+
+
+def cli(r, args, data, **kw):
+    env = dict(os.environ, ZQ5270_DIR=data)
+    return subprocess.run([os.path.join(r.args.build, "zq5270-cli")] + args, env=env,
+                          capture_output=True, timeout=60, **kw)
+
+
+def pipes_and_statuses(r):
+    with tempfile.TemporaryDirectory() as data:
+        subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
+                        os.path.join(data, "FIELD.DAT")], check=True)
+        listing = cli(r, ["list", "field"], data)
+        check(listing.returncode == 0, "list: status %d: %s" % (listing.returncode, listing.stderr))
+        check(b"\r" not in listing.stdout and listing.stdout.count(b"\f") == 2,
+              "list: line ends or page breaks wrong")
+        # A pager that quits at once: the listing ends promptly and says nothing.
+        env = dict(os.environ, ZQ5270_DIR=data)
+        p = subprocess.run("'%s' list FIELD | head -n 1" % os.path.join(r.args.build, "zq5270-cli"),
+                           shell=True, env=env, capture_output=True, timeout=30)
+        check(p.stdout.startswith(b"File:  FIELD"), "list | head: %r" % p.stdout)
+        check(p.stderr == b"", "list | head said: %r" % p.stderr)
+
+        export = cli(r, ["export", "FIELD"], data)
+        imp = cli(r, ["import", "-", "COPY"], data, input=export.stdout)
+        check(imp.returncode == 0, "import -: %s" % imp.stderr)
+        same = cli(r, ["diff", "FIELD", "COPY"], data)
+        check(same.returncode == 1 and same.stdout.decode().startswith("stamp: "),
+              "diff after the round trip: %d %r" % (same.returncode, same.stdout))
+        check(sorted(os.listdir(data)) == ["COPY.DAT", "FIELD.DAT"],
+              "files in the data folder: %s" % os.listdir(data))
+        bad = cli(r, ["nonsense"], data)
+        check(bad.returncode == 2 and bad.stdout == b"" and
+              bad.stderr.endswith(b"Try 'zq5270-cli --help'.\n"), "usage: %r" % bad.stderr)
+
+
+def installed_files(r):
+    with tempfile.TemporaryDirectory() as prefix:
+        subprocess.run(["cmake", "--install", r.args.build, "--prefix", prefix], check=True,
+                       capture_output=True, timeout=120)
+        for name in PROGRAMS:
+            check(os.access(os.path.join(prefix, "bin", name), os.X_OK), "bin/%s missing" % name)
+        v = subprocess.run([os.path.join(prefix, "bin", "zq5270-cli"), "--version"],
+                           capture_output=True, timeout=30)
+        check(v.returncode == 0 and v.stdout.startswith(b"zq5270-cli "), "installed --version")
+        if not shutil.which("man"):
+            raise t.Skip("man is not installed: pages not rendered")
+        for page in PAGES:
+            path = os.path.join(prefix, "share", "man", "man1", page)
+            check(os.path.exists(path), "%s missing" % page)
+            shown = subprocess.run(["man", "--warnings", "-l", path], capture_output=True,
+                                   timeout=60,
+                                   env=dict(os.environ, MANWIDTH="80"))
+            text = re.sub(rb".\x08", b"", shown.stdout)  # the overstrikes of bold type
+            check(shown.returncode == 0 and b"EXIT STATUS" in text,
+                  "man -l %s: status %d" % (page, shown.returncode))
+            check(shown.stderr == b"", "man -l %s warns: %s" % (page, shown.stderr.decode()))
+
+
+def debian_package(r):
+    if not (shutil.which("cpack") and shutil.which("dpkg-shlibdeps")):
+        raise t.Skip("cpack or dpkg-shlibdeps missing")
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run(["cpack", "-G", "DEB", "-B", out, "--config",
+                        os.path.join(r.args.build, "CPackConfig.cmake")],
+                       check=True, capture_output=True, timeout=300)
+        debs = [f for f in os.listdir(out) if f.endswith(".deb")]
+        check(len(debs) == 1, "packages made: %s" % os.listdir(out))
+        deb = os.path.join(out, debs[0])
+        listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True,
+                                 check=True).stdout
+        for name in PROGRAMS:
+            check("./usr/bin/%s\n" % name in listing, "%s not in the package" % name)
+        for page in PAGES:
+            check("./usr/share/man/man1/%s\n" % page in listing, "%s not in the package" % page)
+        depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True,
+                                 text=True, check=True).stdout
+        check("libc6" in depends and "libstdc++6" in depends, "Depends: %s" % depends)
+
+
+CASES = [
+    ("the companion in pipes, with its statuses", pipes_and_statuses),
+    ("cmake --install puts the programs and their manual pages in place", installed_files),
+    ("cpack -G DEB packs the same files with their dependencies", debian_package),
+]
+
+
+if __name__ == "__main__":
+    sys.exit(t.main(CASES))
