@@ -89,7 +89,7 @@ void ReadLabel(std::string_view text, const char* what, char label[kLabelSize],
     }
   }
   std::memset(label, ' ', kLabelSize);
-  std::memcpy(label, text.data(), std::min<size_t>(text.size(), kLabelSize));
+  if (!text.empty()) std::memcpy(label, text.data(), std::min<size_t>(text.size(), kLabelSize));
   if (text.size() > kLabelSize) {
     notes.push_back(std::string("the ") + what + " is cut to 16 characters: '" +
                     std::string(label, kLabelSize) + "'");
