@@ -1,6 +1,7 @@
 #include "cli/host_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "host/printer/printer_status.h"
+#include "host/signals/signals.h"
 
 namespace cli {
 
@@ -41,6 +43,13 @@ std::string ReadHostFile(const std::string& path) {
   std::string text;
   char buf[65536];
   for (;;) {
+    // A terminal or pipe may hold back for ever: a signal ends the wait (reads restart).
+    struct pollfd fds[2] = {{fd, POLLIN, 0}, {host::SignalWakeFd(), POLLIN, 0}};
+    ::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+    if (int sig = host::TerminationSignal()) {
+      if (fd != 0) ::close(fd);
+      throw Failure{Shown(path), "", 128 + sig};
+    }
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
