@@ -6,12 +6,9 @@
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "mainscreen/reset.h"
+#include "memory/config.h"
 #include "radio/link.h"
 #include "radio/transfers.h"
-
-#ifndef ZQ_VERSION
-#define ZQ_VERSION "0"
-#endif
 
 namespace cli {
 
@@ -65,7 +62,7 @@ int Dispatch(const std::vector<std::string>& words) {
     return 0;
   }
   if (first == "--version") {
-    WriteOut(std::string(kProgramName) + " " + ZQ_VERSION + "\n");
+    WriteOut(std::string(kProgramName) + " " + std::to_string(zq::kProgramVersion) + "\n");
     return 0;
   }
   const Subcommand* c = FindSubcommand(first);

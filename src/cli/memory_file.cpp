@@ -10,6 +10,7 @@
 #include "cli/configuration.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
+#include "host/disk/data_dir.h"
 #include "memory/config.h"
 #include "pc/dos.h"
 
@@ -111,6 +112,11 @@ void LoadMemory(const MemoryFile& f) {
 }
 
 void SaveMemory(const MemoryFile& f) {
+  if (!f.byPath && !f.hostPath.empty()) {
+    // The data folder is made when missing, as the program makes it.
+    std::string error = host::MakeDataDir(f.hostPath.substr(0, f.hostPath.rfind('/')));
+    if (!error.empty()) throw Failure{f.shown, error};
+  }
   SelectMemory(f);
   zq::ImageChanged = 1;
   zq::SaveImageIfChanged();
