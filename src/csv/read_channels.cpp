@@ -102,6 +102,23 @@ std::string Mhz(int32_t freq) {
   return text;
 }
 
+// The editor steps a value just below a valid band's upper limit up to the limit itself
+// (54.0025 is stored as 54.0050), a value it refuses when typed as such. Such a value
+// is taken back as it was exported: it is exactly what typing 100 Hz less stores.
+bool StoredByRounding(const std::string& typed, int32_t& freq) {
+  size_t dot = typed.find('.');
+  std::string whole = typed.substr(0, dot), fraction = typed.substr(dot + 1);
+  if (whole.size() > 6) return false;
+  fraction.resize(4, '0');
+  long value = std::stol(whole) * 10000 + std::stol(fraction.substr(0, 4));
+  char below[24];
+  std::snprintf(below, sizeof below, "%ld.%04ld", (value - 1) / 10000, (value - 1) % 10000);
+  int32_t stored = 0;
+  if (value < 1 || !zq::ParseFreqText(below, &stored) || stored != value) return false;
+  freq = stored;
+  return true;
+}
+
 // Megahertz with up to six decimals, taken as the editor takes a typed frequency.
 int32_t ReadFrequency(std::string_view field, std::vector<std::string>& notes) {
   std::string_view s = Trim(field);
@@ -123,7 +140,7 @@ int32_t ReadFrequency(std::string_view field, std::vector<std::string>& notes) {
   std::string typed(s);
   if (dot == std::string_view::npos) typed += ".0";
   int32_t freq = 0;
-  if (!zq::ParseFreqText(typed.c_str(), &freq)) {
+  if (!zq::ParseFreqText(typed.c_str(), &freq) && !StoredByRounding(typed, freq)) {
     throw Refusal{Shown(s) + " MHz is outside the radio's bands"};
   }
   // In Hz, to tell a frequency that had to be moved onto the band's step.

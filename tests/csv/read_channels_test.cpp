@@ -109,13 +109,19 @@ TEST(ReadChannels, TableOfCases) {
       {"nothing at all", "", 0, {"FILE: empty"}},
       {"a header alone", "Location,Frequency\r\n\r\n", 0, {}},
       {"band edges",
-       "Location,Frequency\r\n1,29.0000\r\n2,28.9999\r\n3,54.0000\r\n4,54.0050\r\n5,1700\r\n"
+       "Location,Frequency\r\n1,29.0000\r\n2,28.9999\r\n3,54.0000\r\n4,54.0100\r\n5,1700\r\n"
        "6,956.0000\r\n7,0\r\n",
        0,
        {"1 290000 '" + std::string(kB16) + "'", "3 540000 '" + std::string(kB16) + "'",
         "6 9560000 '" + std::string(kB16) + "'", "LINE 3: outside the radio's bands",
         "LINE 5: outside the radio's bands", "LINE 6: outside the radio's bands",
         "LINE 8: outside the radio's bands"}},
+      // The editor stores 54.0025 as 54.0050, a value it refuses when typed as such.
+      {"what the editor stores at a band's upper limit comes back",
+       "Location,Frequency\r\n1,54.005000\r\n2,956.012500\r\n3,54.0051\r\n4,956.0250\r\n",
+       0,
+       {"1 540050 '" + std::string(kB16) + "'", "2 9560125 '" + std::string(kB16) + "'",
+        "LINE 4: outside the radio's bands", "LINE 5: outside the radio's bands"}},
       {"off the step: rounded as the editor rounds, with a warning",
        "Location,Frequency\r\n1,146.5237\r\n2,462.5600\r\n3,146.522500\r\n4,462.562500\r\n",
        0,
