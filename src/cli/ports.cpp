@@ -17,7 +17,6 @@
 #include "cli/configuration.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
-#include "host/serial/serial_device.h"
 #include "memory/config.h"
 
 namespace cli {
@@ -136,8 +135,15 @@ int PortsCommand(Invocation& call) {
                        (set && *set ? std::string(" ($") + variable + ")" : " (the default)");
     if (port == current) line += ", the port the program uses";
     line += ": ";
-    line += host::SerialDevicePresent(path) ? "a serial device, " + AccessText(path)
-                                            : "no serial device there now";
+    // Looked at, not opened: opening a tty raises DTR and RTS on a cable that may be live.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      line += "nothing there now";
+    } else if (!S_ISCHR(st.st_mode)) {
+      line += "no device (not a character device)";
+    } else {
+      line += "a device that " + AccessText(path);
+    }
     text += line + "\n";
   }
   WriteOut(text);
