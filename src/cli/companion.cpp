@@ -1,6 +1,7 @@
 #include "cli/companion.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "cli/args.h"
 #include "cli/messages.h"
@@ -20,7 +21,8 @@ std::string Padded(std::string s, size_t width) {
 }
 
 std::string Usage(const Subcommand& c) {
-  return std::string("Usage: ") + kProgramName + " " + c.name + " " + c.synopsis + "\n";
+  std::string operands = *c.synopsis ? std::string(" ") + c.synopsis : "";
+  return std::string("Usage: ") + kProgramName + " " + c.name + operands + "\n";
 }
 
 void PrintHelp() {

@@ -1,5 +1,6 @@
 // list [FILE]: the printed listing, through the system's own listing, on the printer that
 // is standard output here.
+#include <cerrno>
 #include <cstring>
 
 #include "cli/args.h"

@@ -15,9 +15,9 @@ TEST_F(CliTest, HelpListsEverySubcommandOfTheTable) {
     EXPECT_NE(r.out.find(c.summary), std::string::npos) << c.name;
     clitest::Result one = Run({c.name, "--help"});
     EXPECT_EQ(one.status, 0) << c.name;
-    EXPECT_EQ(
-        one.out.rfind(std::string("Usage: zq5270-cli ") + c.name + " " + c.synopsis + "\n", 0), 0u)
-        << one.out;
+    std::string usage = std::string("Usage: zq5270-cli ") + c.name +
+                        (*c.synopsis ? std::string(" ") + c.synopsis : "") + "\n";
+    EXPECT_EQ(one.out.rfind(usage, 0), 0u) << one.out;
   }
 }
 
