@@ -22,18 +22,18 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-TEST(LinePrinter, LineEndsBecomeLfAndFormFeedsPass) {
+TEST(LinePrinter, LineEndsBecomeLfFormFeedsPassAndOtherControlsShowAsQuestionMarks) {
   test::TestMachine m;
   std::string path = m.tempDir + "/printed";
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   {
     host::LinePrinter printer(fd);
     EXPECT_EQ(printer.Init(), pc::PRN_SELECTED | pc::PRN_NOT_BUSY);
-    for (char c : std::string("A\rB\r\nC\n\r\r\fD\r")) printer.Write(uint8_t(c));
+    for (char c : std::string("A\rB\r\nC\n\r\r\fD\x1B[2J\x9B\xE9\a\r")) printer.Write(uint8_t(c));
     printer.EndJob();
   }
   ::close(fd);
-  EXPECT_EQ(ReadAll(path), "A\nB\nC\n\n\n\fD\n");
+  EXPECT_EQ(ReadAll(path), "A\nB\nC\n\n\n\fD?[2J???\n");
 }
 
 TEST(LinePrinter, AFailedWriteMakesEveryLaterStatusAnError) {

@@ -23,7 +23,11 @@ uint8_t LinePrinter::Write(uint8_t ch) {
     return kPrinterReady;
   }
   afterCr_ = ch == '\r';
-  pending_ += char(ch == '\r' ? '\n' : ch);
+  if (ch == '\r') ch = '\n';
+  // A label from a foreign file may hold control or 8-bit bytes; on a terminal they
+  // would act, so they print as '?'.
+  if ((ch < 0x20 && ch != '\n' && ch != '\f') || ch >= 0x7F) ch = '?';
+  pending_ += char(ch);
   if ((ch == '\r' || ch == '\n' || ch == '\f') && pending_.size() >= kFlushAt && !Flush()) {
     return kPrinterIoError;
   }

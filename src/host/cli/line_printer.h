@@ -1,6 +1,6 @@
 // A printer that is a stream (the companion's standard output): the listing's line ends,
 // CR or CR LF as the program sends them, become LF, so pagers and spoolers read plain
-// text; form feeds pass.
+// text; form feeds pass, and any other control or 8-bit byte prints as '?'.
 #pragma once
 #include <cstdint>
 #include <string>
