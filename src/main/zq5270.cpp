@@ -1,7 +1,6 @@
 // zq5270: the program on the virtual PC, bound to this terminal.
 #include <signal.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
 #include "mainscreen/reset.h"
+#include "pc/cp437.h"
 #include "pc/machine.h"
 
 namespace {
@@ -25,10 +25,11 @@ std::string DosProgramPath(const char* argv0) {
   if (slash != std::string::npos) name = name.substr(slash + 1);
   size_t dot = name.find('.');
   if (dot != std::string::npos) name = name.substr(0, dot);
+  // The host's name is UTF-8; the program's own path is in its code page.
   std::string base;
-  for (char c : name) {
+  for (char c : pc::Utf8ToCp437(name)) {
     if (base.size() == 8) break;
-    base += char(std::toupper(static_cast<unsigned char>(c)));
+    base += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   }
   if (base.empty()) base = "ZQ5270";
   return "C:\\" + base + ".EXE";
@@ -51,7 +52,5 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   args.push_back(DosProgramPath(argc > 0 ? argv[0] : nullptr));
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
-  if (int sig = terminal.TerminationRequested()) status = 128 + sig;
-  return status;
+  return pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
 }

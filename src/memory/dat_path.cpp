@@ -1,9 +1,11 @@
 // The DOS path of a memory file: the program's directory, the name, ".DAT".
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "memory/config.h"
 #include "memory/memory_image.h"
+#include "pc/dos.h"
 
 namespace zq {
 
@@ -14,6 +16,12 @@ void MakeDatPath(char* dest, const char* name) {
   while (length < 8 && name[length] != 0) ++length;
   // Bounded: a long program directory cuts the result short instead of overrunning.
   std::snprintf(dest, 80, "%.*s%.*s.DAT", directory, ProgramPath, length, name);
+}
+
+bool IsSavableName(const char* name) {
+  int length = 0;
+  while (length < 8 && name[length] != 0) ++length;
+  return pc::IsValidDosName(std::string(name, size_t(length)) + ".DAT");
 }
 
 }  // namespace zq

@@ -94,8 +94,9 @@ TEST(ProgramFiles, UnsavedMemoryIsKeptAndSaidSoOnTheMainScreen) {
   m.host.Ext(kF7);
   m.host.Ext(kUp);
   m.host.Keys("\r");
-  m.host.Then([] {
-    EXPECT_EQ(test::RowText(23, 12, 45), "Unsaved memory kept in DEFAULT.SAV");
+  m.host.Then([&m] {
+    EXPECT_EQ(test::RowText(23, 12, 80).rfind("Unsaved memory kept in " + m.dir + "/DEFAULT.SAV "),
+              0u);
     EXPECT_NE(test::ScreenText().find("AIRCH0"), std::string::npos);
   });
   m.host.Keys("\x1b");

@@ -163,12 +163,12 @@ TEST(OpenConfig, UnusableDirectoryIsReportedOnStandardError) {
 }
 
 TEST(OpenConfig, ControlCharactersOfTheReportedPathBecomeQuestionMarks) {
-  // A name no DOS file can have: the open fails and the path is reported. Escape, a
-  // raw C1 control and the UTF-8 form of one must not reach the terminal; a letter
-  // written in UTF-8 passes.
+  // A name no DOS file can have: the open fails and the path is reported. Escape must
+  // not reach the terminal; the other codes are the code page's glyphs, in UTF-8.
   TestMachine m;
   EXPECT_EQ(Open({"C:\\\x1b[2J\x9b\xc2\x9b\xc5\x9b.EXE"}), 1);
-  EXPECT_NE(m.host.err.find("C:\\?[2J???\xc5\x9b.CFG"), std::string::npos) << m.host.err;
+  EXPECT_NE(m.host.err.find("C:\\?[2J\u00a2\u252c\u00a2\u253c\u00a2.CFG"), std::string::npos)
+      << m.host.err;
 }
 
 TEST(CloseConfig, FailedWriteIsFlaggedAndKeptAsRecoveryCopy) {

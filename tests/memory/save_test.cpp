@@ -14,6 +14,7 @@
 #include "memory/memory_image.h"
 #include "pc/dos.h"
 #include "pc/speaker.h"
+#include "support/file_size_limit.h"
 #include "support/machine.h"
 
 namespace {
@@ -131,26 +132,7 @@ TEST(SaveImage, ReadOnlyFileIsLeftAlone) {
   EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), old);
 }
 
-// Lets no file of this process grow past limit bytes while it lives, so a write stops
-// part-way as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_;
-  void (*oldHandler_)(int);
-};
+using test::FileSizeLimit;
 
 TEST(SaveImage, AWriteThatStopsPartWayLeavesNoShortFile) {
   for (bool existing : {true, false}) {
