@@ -202,4 +202,25 @@ TEST_F(SelectorFilesTest, AnImageThatCouldNeitherBeSavedNorKeptStaysInUse) {
   EXPECT_EQ(test::RowText(23, 12, 45), "Memory not saved; file not changed");
 }
 
+TEST(SelectorTwins, NamesThatDifferOnlyInCaseAreOneEntryAndF6DeletesTheFileShown) {
+  test::TestMachine m;
+  m.WriteFile("DEFAULT.DAT", Labelled("UPPER"));
+  m.WriteFile("default.dat", Labelled("LOWER"));
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  ASSERT_EQ(FirstLabel(), "UPPER           ");
+  m.host.Then([] {
+    EXPECT_EQ(zq::FileCatalogue.count, 1);
+    EXPECT_EQ(test::RowText(14, 42, 49), "        ");
+  });
+  m.host.Ext(kF6);
+  m.host.Keys("y");
+  m.host.Then([] { EXPECT_EQ(zq::FileCatalogue.count, 1); });  // the other spelling
+  m.host.Keys("\x1b");
+  EXPECT_EQ(zq::FileSelector(), 1);
+  EXPECT_FALSE(m.FileExists("DEFAULT.DAT"));
+  EXPECT_TRUE(m.FileExists("default.dat"));
+  EXPECT_EQ(FirstLabel(), "LOWER           ");  // what is shown is what is on disk
+}
+
 }  // namespace

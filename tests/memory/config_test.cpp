@@ -171,6 +171,25 @@ TEST(OpenConfig, ControlCharactersOfTheReportedPathBecomeQuestionMarks) {
       << m.host.err;
 }
 
+TEST(OpenConfig, ANameNoFileCanHaveStartsOnTheDefaultFileAndKeepsTheEdits) {
+  for (std::string name : {std::string("*", 1), std::string("../x", 4), std::string("\x1b[2J", 4),
+                           std::string("", 0), std::string(" AB", 3), std::string("A B", 3)}) {
+    TestMachine m;
+    name.resize(8, '\0');
+    m.WriteFile("ZQ5270.CFG", "\x04\x11" + name);
+    m.host.Keys("146.52\r\r\x1b");
+    EXPECT_EQ(m.Run(), 0) << name;
+    const std::string image = m.ReadFile("DEFAULT.DAT");
+    ASSERT_EQ(image.size(), 2886u) << name;
+    EXPECT_EQ(image.substr(4, 4), std::string("\x70\x5b\x16\x00", 4)) << name;  // 1465200
+    // The rest of the configuration stays; the repaired name is written back.
+    EXPECT_EQ(m.ReadFile("ZQ5270.CFG"), std::string("\x04\x11"
+                                                    "DEFAULT\0",
+                                                    10))
+        << name;
+  }
+}
+
 TEST(CloseConfig, FailedWriteIsFlaggedAndKeptAsRecoveryCopy) {
   TestMachine m;
   ASSERT_EQ(Open({"C:\\ZQ5270.EXE"}), kWentOn);
