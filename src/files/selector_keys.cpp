@@ -56,16 +56,19 @@ void MoveHighlightDown(SelectorState& s) {
   }
 }
 
-// A name no file can have would become current and fail every save: Enter is refused
-// and the user told, and the panel stays as it was.
+// A name no memory file can have would become current and fail every save: Enter is
+// refused and the user told, and the panel stays as it was.
 bool ChosenNameCanBeSaved(SelectorState& s) {
   char name[8];
   ChosenName(s, name);
-  if (IsSavableName(name)) return true;
+  const char* refusal = !IsSavableName(name)   ? "Not a usable file name"
+                        : !CanHoldMemory(name) ? "Not a memory file"
+                                               : nullptr;
+  if (!refusal) return true;
   Beep();
   SetColours(14, 0);
   MoveCursor(23, 12);
-  ScreenPrintf("Not a usable file name");
+  ScreenPrintf("%s", refusal);
   s.noteShown = true;
   return false;
 }

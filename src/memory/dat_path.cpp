@@ -24,4 +24,15 @@ bool IsSavableName(const char* name) {
   return pc::IsValidDosName(std::string(name, size_t(length)) + ".DAT");
 }
 
+bool CanHoldMemory(const char* name) {
+  char path[80];
+  MakeDatPath(path, name);
+  int handle = pc::DosOpen(path, pc::DOS_READ);
+  if (handle == -pc::DOSERR_FILE_NOT_FOUND) return true;
+  if (handle < 0) return false;
+  int32_t length = pc::DosFileLength(handle);
+  pc::DosClose(handle);
+  return length == 0 || length == IMAGE_SIZE;
+}
+
 }  // namespace zq

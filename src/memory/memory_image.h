@@ -57,6 +57,9 @@ void MakeDatPath(char* dest, const char* name);
 // Whether a file can be made for the 8-byte name: a valid DOS name, so no blank in it,
 // none in front, not empty, nothing a name cannot hold.
 bool IsSavableName(const char* name);
+// Whether the name's file could hold a memory: there is none yet, or it can be read and
+// is empty or one image long (any other file is neither loaded nor overwritten).
+bool CanHoldMemory(const char* name);
 void LoadImage();
 void SaveImageIfChanged();
 

@@ -190,17 +190,23 @@ TEST_F(FileSelectorTest, CharactersThatCannotStandInAFileNameAreRefused) {
   EXPECT_EQ(Name8(zq::Config.FileName), std::string("A-B\0\0\0\0\0", 8));
 }
 
-TEST_F(FileSelectorTest, ANameNoFileCanHaveIsRefusedAndTheCurrentFileStays) {
+TEST_F(FileSelectorTest, ANameNoMemoryFileCanHaveIsRefusedAndTheCurrentFileStays) {
   struct Case {
     const char* what;
     std::vector<std::pair<uint8_t, uint8_t>> keys;
+    const char* message;
   };
+  const char* kName = "Not a usable file name";
   const std::vector<Case> cases = {
-      {"a blank inside", {{'A', 0}, {' ', 0}, {'B', 0}}},
-      {"a leading blank from Ins", {{0, kIns}}},
-      {"all blanks", {{0, kDel}, {0, kDel}, {0, kDel}}},
-      {"emptied list, blank typed name", {{' ', 0}, {' ', 0}, {' ', 0}, {0, kDown}}},
+      {"a blank inside", {{'A', 0}, {' ', 0}, {'B', 0}}, kName},
+      {"a leading blank from Ins", {{0, kIns}}, kName},
+      {"all blanks", {{0, kDel}, {0, kDel}, {0, kDel}}, kName},
+      {"emptied list, blank typed name", {{' ', 0}, {' ', 0}, {' ', 0}, {0, kDown}}, kName},
+      {"a file that is no memory file",
+       {{'N', 0}, {'O', 0}, {'T', 0}, {'E', 0}},
+       "Not a memory file     "},
   };
+  m.WriteFile("NOTE.DAT", "some text");
   for (const Case& c : cases) {
     filestest::SetProgram("AAA");
     for (auto [ascii, scan] : c.keys) m.host.Key(ascii, scan);
@@ -213,7 +219,7 @@ TEST_F(FileSelectorTest, ANameNoFileCanHaveIsRefusedAndTheCurrentFileStays) {
     int bells = m.host.bells();
     EXPECT_EQ(Run(), 0) << c.what;
     ASSERT_EQ(shots.size(), 2u) << c.what;
-    EXPECT_EQ(shots[0].message.substr(0, 22), "Not a usable file name") << c.what;
+    EXPECT_EQ(shots[0].message.substr(0, 22), c.message) << c.what;
     EXPECT_EQ(shots[0].bells - bells, 1 + (c.keys.back().second == kDown)) << c.what;
     EXPECT_EQ(shots[1].message, std::string(44, ' ')) << c.what;
     EXPECT_EQ(Name8(zq::Config.FileName), std::string("AAA\0\0\0\0\0", 8)) << c.what;

@@ -1,5 +1,6 @@
 // F1 and F7 from the main screen, across runs of the whole program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -85,9 +86,10 @@ TEST(ProgramFiles, SettingsChangedInThePanelAreWrittenAtExit) {
 
 TEST(ProgramFiles, EachUnsavedMemoryIsKeptInACopyOfItsOwn) {
   test::TestMachine m;
-  m.WriteFile("DEFAULT.DAT", std::string(2885, '\0'));  // cannot be saved into
+  m.WriteFile("DEFAULT.DAT", Named("DEFCH"));
+  ::chmod((m.dir + "/DEFAULT.DAT").c_str(), 0444);  // cannot be saved into
   m.WriteFile("AIR.DAT", Named("AIRCH"));
-  // Twice: edit DEFAULT, then F7 to AIR, the only file listed.
+  // Twice: edit DEFAULT, then F7 to AIR, listed above it.
   for (char edit : {'#', '%'}) {
     m.host.Then([edit] {  // an edit to keep
       zq::MemoryImage[0].Label[0] = edit;
@@ -112,7 +114,7 @@ TEST(ProgramFiles, EachUnsavedMemoryIsKeptInACopyOfItsOwn) {
   EXPECT_EQ(m.ReadFile("DEFAULT.SAV")[8], '#');
   EXPECT_EQ(m.ReadFile("DEFAULT.S01")[8], '%');
   EXPECT_FALSE(m.FileExists("AIR.SAV"));
-  EXPECT_EQ(m.ReadFile("DEFAULT.DAT").size(), 2885u);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), Named("DEFCH"));
 }
 
 }  // namespace
