@@ -23,6 +23,7 @@ size_t Utf8Length(const unsigned char* text) {
   if (c == 0xC2 && text[1] < 0xA0) return 0;
   return extra + 1;
 }
+
 // A copy is a file of its own, never written over anything: a short one is removed.
 bool WriteNewFile(char* made, const char* path, const void* data, uint16_t size) {
   int handle = CreateNumbered(made, path);

@@ -126,7 +126,7 @@ int DosCreateNew(const char* path, uint8_t attr) {
   if (int r = ResolveDosPath(path, true, hostPath); r < 0) return r;
   mode_t perm = directory == Drives().tempDir ? 0600 : 0666;
   if (attr & DOSATTR_READ_ONLY) perm &= 0444;
-  // O_EXCL: also a name some other spelling of which exists, or a link, is taken.
+  // A name held under another spelling is taken too; O_EXCL refuses a file or a link.
   if (hostPath != directory + "/" + DosTextToUtf8(name)) return -DOSERR_FILE_EXISTS;
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, perm);
   if (fd < 0) return DosErrorFromErrno(errno);
