@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files/memory_history.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
 #include "mainscreen/reset.h"
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
   config.tempDir = EnvOr("TMPDIR", "/tmp");
   config.monochrome = std::getenv("NO_COLOR") != nullptr;
   pc::PowerOn(terminal, config);
+  host::MemoryHistory history(config.dataDir, pc::LocalNow, [](const std::string& message) {
+    std::string line = "zq5270: " + message + "\n";
+    pc::host().Output(2, line.data(), line.size());  // held while the screen is ours
+  });
+  pc::BindContentKeeper(&history);
   zq::ResetSystem();
 
   std::vector<std::string> args;
@@ -53,5 +59,6 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
   if (int sig = terminal.TerminationRequested()) status = 128 + sig;
+  pc::BindContentKeeper(nullptr);
   return status;
 }

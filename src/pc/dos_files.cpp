@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "pc/content_keeper.h"
 #include "pc/dos.h"
 #include "pc/dos_internal.h"
 
@@ -90,6 +91,7 @@ int DosCreate(const char* path, uint8_t attr) {
   struct stat st;
   if (::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;
+  BeforeReplacing(hostPath);
   mode_t perm = (attr & DOSATTR_READ_ONLY) ? 0444 : 0666;
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, perm);
   if (fd < 0) return FromErrno(errno);
@@ -166,6 +168,7 @@ int DosDelete(const char* path) {
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;  // as DOS refuses it
+  BeforeReplacing(hostPath);
   return ::unlink(hostPath.c_str()) == 0 ? 0 : FromErrno(errno);
 }
 
@@ -174,6 +177,7 @@ int DosRename(const char* from, const char* to) {
   if (int r = ResolveDosPath(from, false, src); r < 0) return r;
   if (int r = ResolveDosPath(to, true, dst); r < 0) return r;
   if (!IsRegularFile(src) || IsReadOnly(dst)) return -DOSERR_ACCESS_DENIED;
+  BeforeReplacing(dst);
   if (::rename(src.c_str(), dst.c_str()) != 0) return FromErrno(errno);
   // Make the rename itself durable.
   std::string dir = dst.substr(0, dst.rfind('/'));
