@@ -29,7 +29,7 @@ void Usage() {
                "usage: zq5270-radio --link PATH [--memory FILE] [--baud N]\n"
                "  faults: --no-answer  --echo-only-probe K  --late-echo MS\n"
                "          --wrong-echo-at N  --silent-after N  --short-answer\n"
-               "          --bad-priority  --stamp TEXT\n");
+               "          --bad-priority  --stamp TEXT  --no-time-out\n");
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long& out) {
@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
     } else if (a == "--stamp") {
       ok = value(v);
       if (ok) f.stamp = v;
+    } else if (a == "--no-time-out") {
+      f.noTimeOut = true;
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
