@@ -36,13 +36,14 @@ constexpr int32_t kConfigSize = sizeof(ConfigRecord);
   pc::DosExit(1);
 }
 
-void SetDefaults() {
+}  // namespace
+
+void SetConfigDefaults() {
   std::memset(&Config, 0, sizeof Config);
   Config.BaudCode = 4;                     // 1200 baud
   Config.PortFlags = CFG_UNLOCK_KEYBOARD;  // COM1
   std::memcpy(Config.FileName, "DEFAULT", 7);
 }
-}  // namespace
 
 int OpenConfig(int argc, char** argv) {
   memory::ReadCommandLine(argc, argv);
@@ -55,7 +56,7 @@ int OpenConfig(int argc, char** argv) {
 
   int32_t length = pc::DosFileLength(handle);
   if (length == 0) {
-    SetDefaults();
+    SetConfigDefaults();
     ConfigChanged = 1;  // a new file is filled at exit even if nothing changes
   } else if (length == kConfigSize) {
     ConfigRecord record;

@@ -210,6 +210,7 @@ void DosSetDrives(const std::string& dataDir, const std::string& tempDir) {
   CloseAllHandles();
   Drives().dataDir = dataDir;
   Drives().tempDir = tempDir;
+  DosAttachFile("", "");
 }
 
 }  // namespace pc
