@@ -11,6 +11,7 @@ ContentKeeper* bound = nullptr;
 }  // namespace
 
 void BindContentKeeper(ContentKeeper* keeper) { bound = keeper; }
+ContentKeeper* BoundContentKeeper() { return bound; }
 
 void BeforeReplacing(const std::string& hostPath) {
   if (!bound) return;

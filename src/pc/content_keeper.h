@@ -15,6 +15,7 @@ class ContentKeeper {
 
 // nullptr: nothing is kept. Survives power-on: the host binds it once.
 void BindContentKeeper(ContentKeeper* keeper);
+ContentKeeper* BoundContentKeeper();
 // Calls the bound keeper when hostPath is an existing, non-empty regular file of drive C:.
 void BeforeReplacing(const std::string& hostPath);
 

@@ -15,6 +15,10 @@ extern uint8_t SentRecord[RECORD_COUNT];
 void ForgetSent();
 void NoteSent(int index, const uint8_t packet[21]);
 
+// The record as the screen and the listing name it: "Bank 1 channel 10", "Bank 0 label",
+// "Header".
+void DescribeRecord(int index, char* name, int size);
+
 // One line for every field that reads back different from what was sent.
 constexpr int VERIFY_LINE_SIZE = 100;
 constexpr int VERIFY_MAX_LINES = 4 * RECORD_COUNT;

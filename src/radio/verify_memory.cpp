@@ -25,10 +25,7 @@ void NoteSent(int index, const uint8_t packet[21]) {
   SentRecord[index] = 1;
 }
 
-namespace {
-
-// The record as the screen and the listing name it: banks 1..9 and 0, channels 1..10.
-void RecordName(int index, char* name, int size) {
+void DescribeRecord(int index, char* name, int size) {
   if (index == HEADER_RECORD) {
     std::snprintf(name, size_t(size), "Header");
   } else if (index >= 100) {
@@ -38,10 +35,12 @@ void RecordName(int index, char* name, int size) {
   }
 }
 
+namespace {
+
 void AddLine(int index, const char* field, const char* sent, const char* read) {
   if (VerifyLineCount >= VERIFY_MAX_LINES) return;
   char name[24];
-  RecordName(index, name, sizeof name);
+  DescribeRecord(index, name, sizeof name);
   std::snprintf(VerifyLines[VerifyLineCount++], VERIFY_LINE_SIZE, "%s: %s sent %s, read %s", name,
                 field, sent, read);
 }
