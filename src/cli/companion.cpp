@@ -30,11 +30,9 @@ void PrintHelp() {
   std::string text = std::string("Usage: ") + kProgramName + " SUBCOMMAND [ARGUMENTS]\n" +
                      "Works on the memories of zq5270 from the command line.\n\nSubcommands:\n";
   size_t width = 0;
+  for (const Subcommand& c : Subcommands()) width = std::max(width, std::string(c.name).size());
   for (const Subcommand& c : Subcommands()) {
-    width = std::max(width, std::string(c.name).size() + 1 + std::string(c.synopsis).size());
-  }
-  for (const Subcommand& c : Subcommands()) {
-    text += "  " + Padded(std::string(c.name) + " " + c.synopsis, width) + "  " + c.summary + "\n";
+    text += "  " + Padded(c.name, width) + "  " + c.summary + "\n";
   }
   text += std::string(
       "\nFILE is a memory name (FIELD means FIELD.DAT in the data folder, $ZQ5270_DIR or\n"
