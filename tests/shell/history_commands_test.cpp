@@ -71,3 +71,23 @@ TEST_F(Shell, AVersionThatIsNotKeptOrAFileWithoutHistoryFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shell, AnImportKeepsWhatTheMemoryHeldAndDiffReadsTheVersion) {
+  m.WriteFile("FIELD.DAT", Memory("OLD", 2));
+  m.WriteFile("in.csv", "Location,Frequency\n3,146.5200\n");
+  EXPECT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;
+  ASSERT_EQ(m.Ids("FIELD").size(), 1u);
+  EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD")[0]) == Memory("OLD", 2));
+  EXPECT_EQ(Run({"diff", "FIELD@1", "FIELD"}), 1) << err;
+  EXPECT_NE(out.find("channel 3 (bank 1 channel 3): frequency -------- -> 146.5200"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("channel 1 "), std::string::npos) << out;
+  EXPECT_EQ(Run({"diff", "FIELD@" + m.Ids("FIELD")[0], "FIELD@1"}), 0) << out;
+  EXPECT_EQ(Run({"diff", "FIELD@7", "FIELD"}), 2);
+  EXPECT_NE(err.find("no version '7'"), std::string::npos) << err;
+}
+
+}  // namespace
