@@ -15,7 +15,7 @@ int HistoryCommand(Invocation& call) {
   ArgList args(call);
   std::vector<std::string> operands = args.Operands(0, 1);
   MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
-  FindVersion(file, "1");  // a path has no history; nothing kept is said below
+  if (file.byPath) FindVersion(file, "1");  // a Failure: a path has no history
   std::string name(file.name, strnlen(file.name, 8));
   std::vector<host::HistoryVersion> versions = History().Versions(name);
   bool present = MemoryExists(file);
@@ -40,6 +40,10 @@ int HistoryCommand(Invocation& call) {
                   versions.size() - i, versions[i].id.c_str(), t.year, t.month, t.day, t.hour,
                   t.minute, t.second, ChannelsInUse(bytes), different.c_str());
     text += line;
+  }
+  if (versions.empty()) {
+    Note("no versions of " + name + " are kept");
+    return 0;
   }
   WriteOut(text);
   if (!present) {

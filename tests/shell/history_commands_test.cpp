@@ -44,6 +44,9 @@ TEST_F(Shell, AReceiveThatReplacedAnEditedMemoryIsUndoneByRestore) {
 
 TEST_F(Shell, ADeletedMemoryIsListedAndBroughtBack) {
   m.WriteFile("AIR.DAT", Memory("AIR", 3));
+  EXPECT_EQ(Run({"history", "AIR"}), 0) << err;
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("no versions of AIR are kept"), std::string::npos) << err;
   ASSERT_EQ(pc::DosDelete("C:\\AIR.DAT"), 0);  // as F6 deletes it
   EXPECT_EQ(Run({"history", "air"}), 0) << err;
   EXPECT_NE(out.find("         3          -\n"), std::string::npos) << out;
