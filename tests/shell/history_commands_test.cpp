@@ -79,7 +79,7 @@ namespace {
 
 TEST_F(Shell, AnImportKeepsWhatTheMemoryHeldAndDiffReadsTheVersion) {
   m.WriteFile("FIELD.DAT", Memory("OLD", 2));
-  m.WriteFile("in.csv", "Location,Frequency\n3,146.5200\n");
+  m.WriteFile("in.csv", "Location,Frequency,Name\n3,146.5200,\n");
   EXPECT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;
   ASSERT_EQ(m.Ids("FIELD").size(), 1u);
   EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD")[0]) == Memory("OLD", 2));
