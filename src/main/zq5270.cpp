@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/disk/data_dir.h"
+#include "host/files/memory_history.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
 #include "mainscreen/reset.h"
@@ -73,6 +74,7 @@ int Usage(const char* argv0) {
       "                  lp is on the PATH, else no printer)\n"
       "  NO_COLOR        when set, a monochrome display\n"
       "  TMPDIR          where a recovery copy goes when it cannot be kept beside the file\n"
+      "  ZQ5270_TRACE    a file every link appends a trace of its bytes to\n"
       "Data: %s.CFG and the .DAT memory files in %s\n",
       zq::kProgramVersion, pc::DosTextToUtf8(base).c_str(), DataDirText().c_str());
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
@@ -112,10 +114,17 @@ int main(int argc, char** argv) {
     }
   }
   pc::PowerOn(terminal, config);
+  host::MemoryHistory history(config.dataDir, pc::LocalNow, [](const std::string& message) {
+    std::string line = "zq5270: " + message + "\n";
+    pc::host().Output(2, line.data(), line.size());  // held while the screen is ours
+  });
+  pc::BindContentKeeper(&history);
   zq::ResetSystem();
 
   std::vector<std::string> args;
   args.push_back("C:\\" + DosBaseName(argc > 0 ? argv[0] : nullptr) + ".EXE");
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  return pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
+  int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
+  pc::BindContentKeeper(nullptr);
+  return status;
 }

@@ -33,6 +33,9 @@ bool AsksForVersion(int argc, char** argv);
 // return in that case: DosExit).
 int OpenConfig(int argc, char** argv);
 void CloseConfig();
+// The record a new configuration file starts with: 1200 baud, COM1, keyboard unlock,
+// memory DEFAULT.
+void SetConfigDefaults();
 // 1 when the last CloseConfig wrote nothing it should have.
 extern uint16_t ConfigWriteFailed;
 

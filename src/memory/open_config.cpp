@@ -41,14 +41,14 @@ void SetDefaultName() {
   std::memset(Config.FileName, 0, sizeof Config.FileName);
   std::memcpy(Config.FileName, "DEFAULT", 7);
 }
+}  // namespace
 
-void SetDefaults() {
+void SetConfigDefaults() {
   std::memset(&Config, 0, sizeof Config);
   Config.BaudCode = 4;                     // 1200 baud
   Config.PortFlags = CFG_UNLOCK_KEYBOARD;  // COM1
   SetDefaultName();
 }
-}  // namespace
 
 int OpenConfig(int argc, char** argv) {
   memory::ReadCommandLine(argc, argv);
@@ -61,7 +61,7 @@ int OpenConfig(int argc, char** argv) {
 
   int32_t length = pc::DosFileLength(handle);
   if (length == 0) {
-    SetDefaults();
+    SetConfigDefaults();
     ConfigChanged = 1;  // a new file is filled at exit even if nothing changes
   } else if (length == kConfigSize) {
     ConfigRecord record;

@@ -39,6 +39,10 @@ enum : uint8_t {
 
 // Sets where drives C: and T: live on the host. Closes every open handle.
 void DosSetDrives(const std::string& dataDir, const std::string& tempDir);
+// Drive A: shows the host file at hostPath (any name, anywhere) as A:\dosName; other
+// names on A: are files of its directory, so a file can be replaced through a
+// temporary beside it. An empty hostPath leaves drive A: empty.
+void DosAttachFile(const std::string& hostPath, const std::string& dosName);
 // Host path of a DOS path, or "" when it names nothing that could exist.
 std::string DosHostPath(const char* dosPath);
 

@@ -7,6 +7,8 @@ namespace pc {
 struct DriveState {
   std::string dataDir;
   std::string tempDir;
+  // Drive A: (DosAttachFile): one host file under one DOS name, in its own directory.
+  std::string attachedDir, attachedName, attachedPath;
 };
 DriveState& Drives();
 
@@ -24,6 +26,8 @@ bool DosNameOfHostName(const std::string& hostName, std::string& upperDosName);
 bool PreferredSpelling(const std::string& hostName, const std::string& upperDosName);
 // The real name of the entry in directory that matches dosName, or "".
 std::string FindHostEntry(const std::string& directory, const std::string& dosName);
+// Whether path (on drive A:, upper-cased name) names the attached file itself.
+bool IsAttachedFile(const char* path, const std::string& name);
 bool MatchDosPattern(const std::string& pattern, const std::string& name);
 
 // The DOS error (negated) for a host errno.

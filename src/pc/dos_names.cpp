@@ -89,6 +89,8 @@ int SplitDosPath(const char* path, std::string& directory, std::string& name) {
     directory = Drives().dataDir;
   } else if (drive == 'T') {
     directory = Drives().tempDir;
+  } else if (drive == 'A') {
+    directory = Drives().attachedDir;
   } else {
     return -DOSERR_PATH_NOT_FOUND;
   }
@@ -123,6 +125,10 @@ int ResolveDosPath(const char* path, bool forCreate, std::string& hostPath) {
   std::string directory, name;
   if (int r = SplitDosPath(path, directory, name); r < 0) return r;
   if (!IsValidDosName(name)) return -DOSERR_FILE_NOT_FOUND;
+  if (IsAttachedFile(path, name)) {
+    hostPath = Drives().attachedPath;
+    return 0;
+  }
   std::string entry = FindHostEntry(directory, name);
   if (entry.empty()) {
     if (!forCreate) return -DOSERR_FILE_NOT_FOUND;

@@ -98,8 +98,11 @@ def case_twin_delete(r):
         s.wait_row(12, r"LOWER SPELLING")    # the memory shown is the one still on disk
         s.escape()
         check(s.wait_exit() == 0, "exit status")
-        names = sorted(os.listdir(s.data))
+        names = sorted(n for n in os.listdir(s.data) if n != ".history")
         check(names == ["ZQ5270.CFG", "default.dat"], "files left: %s" % names)
+        # The deleted memory is not gone: its content was kept as a version.
+        kept = os.listdir(os.path.join(s.data, ".history", "DEFAULT"))
+        check(len(kept) == 1, "versions kept of the deleted file: %s" % kept)
         check(dat.MemoryImage(s.read("default.dat")).label(0).strip() == "LOWER SPELLING",
               "default.dat was changed")
     finally:

@@ -129,7 +129,7 @@ void FakeHost::Speaker(bool on, uint16_t divisor) { tones.emplace_back(on, divis
 
 pc::SerialDevice* FakeHost::Serial(int port) {
   if (port < 0 || port > 1) return nullptr;
-  return &serial[port];
+  return serialDevice[port] ? serialDevice[port] : &serial[port];
 }
 
 uint8_t FakeHost::PrinterInit() {

@@ -84,6 +84,8 @@ class FakeHost : public pc::Host {
   int bells() const;
   std::vector<std::pair<bool, uint16_t>> tones;
   FakeSerial serial[2];
+  // When set, handed out for its port instead of serial[] (a device wrapped around it).
+  pc::SerialDevice* serialDevice[2] = {nullptr, nullptr};
   // Printer: status answered, bytes printed; printerReady false makes it not ready.
   bool printerPresent = true;
   uint8_t printerStatus = pc::PRN_SELECTED | pc::PRN_NOT_BUSY;

@@ -1,0 +1,93 @@
+#include "cli/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/messages.h"
+#include "cli/subcommand.h"
+#include "host/printer/printer_status.h"
+
+namespace cli {
+
+namespace {
+// A hundred channels take some 10 KB; anything far beyond is no channel list.
+constexpr size_t kMaxInput = 16u << 20;
+
+std::string Shown(const std::string& path) {
+  return path == "-" ? "standard input" : Printable(path);
+}
+
+[[noreturn]] void Fail(const std::string& path, int error) {
+  throw Failure{Shown(path), std::strerror(error)};
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  return host::WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+}  // namespace
+
+std::string ReadHostFile(const std::string& path) {
+  int fd = path == "-" ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fd != 0) ::close(fd);
+    Fail(path, EISDIR);
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      if (fd != 0) ::close(fd);
+      Fail(path, error);
+    }
+    if (n == 0) break;
+    text.append(buf, size_t(n));
+    if (text.size() > kMaxInput) {
+      if (fd != 0) ::close(fd);
+      throw Failure{Shown(path), "too large for a channel list (over 16 MB)"};
+    }
+  }
+  if (fd != 0) ::close(fd);
+  return text;
+}
+
+void WriteHostFile(const std::string& path, const std::string& text) {
+  if (path == "-") {
+    WriteOut(text);
+    return;
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) Fail(path, errno);
+    bool ok = WriteAll(fd, text);
+    int error = errno;
+    ::close(fd);
+    if (!ok) Fail(path, error);
+    return;
+  }
+  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) Fail(path, errno);
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  int error = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    Fail(path, error ? error : EIO);
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,137 @@
+#include "cli/memory_file.h"
+
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/configuration.h"
+#include "cli/messages.h"
+#include "cli/subcommand.h"
+#include "memory/config.h"
+#include "pc/dos.h"
+
+namespace cli {
+
+namespace {
+// The DOS name a file given by its path is seen under, on drive A:.
+constexpr char kAttachedName[] = "MEMORY";
+
+bool EndsInDat(const std::string& s) {
+  if (s.size() < 4) return false;
+  std::string end = s.substr(s.size() - 4);
+  for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".dat";
+}
+
+void SetName(MemoryFile& f, const std::string& name) {
+  std::memset(f.name, 0, sizeof f.name);
+  for (size_t i = 0; i < name.size() && i < sizeof f.name; ++i) {
+    f.name[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
+  }
+}
+
+// The absolute path with links resolved, also for a file not made yet (its folder
+// must be there by the time it is written).
+std::string HostPathOf(const std::string& path) {
+  char buf[PATH_MAX];
+  if (realpath(path.c_str(), buf)) return buf;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!realpath(dir.c_str(), buf)) return path;
+  return std::string(buf) + (std::strcmp(buf, "/") == 0 ? "" : "/") + base;
+}
+
+std::string Describe(const MemoryFile& f) {
+  return Printable(f.hostPath.empty() ? f.dosPath : f.hostPath);
+}
+}  // namespace
+
+MemoryFile ResolveMemory(const std::string& operand) {
+  MemoryFile f;
+  if (operand.empty()) {
+    ReadConfiguration();
+    SetName(f, std::string(zq::Config.FileName, strnlen(zq::Config.FileName, 8)));
+  } else if (operand.find('/') != std::string::npos || EndsInDat(operand)) {
+    f.byPath = true;
+    f.hostPath = HostPathOf(operand);
+    size_t slash = f.hostPath.rfind('/');
+    std::string base = f.hostPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    SetName(f, base.substr(0, base.find('.')));
+  } else {
+    if (operand.size() > 8 || operand.find('.') != std::string::npos ||
+        !pc::IsValidDosName(operand + ".DAT")) {
+      throw UsageError{"'" + Printable(operand) +
+                       "' is no memory name (up to 8 letters and digits) or path"};
+    }
+    SetName(f, operand);
+  }
+  SelectMemory(f);
+  char path[80];
+  zq::MakeDatPath(path, zq::Config.FileName);
+  f.dosPath = path;
+  if (!f.byPath) f.hostPath = pc::DosHostPath(path);
+  f.shown = Describe(f);
+  return f;
+}
+
+void SelectMemory(const MemoryFile& f) {
+  if (f.byPath) {
+    pc::DosAttachFile(f.hostPath, std::string(kAttachedName) + ".DAT");
+    std::snprintf(zq::ProgramPath, sizeof zq::ProgramPath, "A:\\ZQ5270.EXE");
+    std::memset(zq::Config.FileName, 0, sizeof zq::Config.FileName);
+    std::memcpy(zq::Config.FileName, kAttachedName, sizeof kAttachedName - 1);
+  } else {
+    std::snprintf(zq::ProgramPath, sizeof zq::ProgramPath, "C:\\ZQ5270.EXE");
+    std::memcpy(zq::Config.FileName, f.name, sizeof zq::Config.FileName);
+  }
+}
+
+bool MemoryExists(const MemoryFile& f) {
+  SelectMemory(f);
+  int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);
+  if (handle >= 0) pc::DosClose(handle);
+  return handle != -pc::DOSERR_FILE_NOT_FOUND;
+}
+
+void LoadMemory(const MemoryFile& f) {
+  SelectMemory(f);
+  int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);
+  if (handle < 0) throw Failure{f.shown, pc::DosErrorText(handle)};
+  int32_t length = pc::DosFileLength(handle);
+  pc::DosClose(handle);
+  if (length != zq::IMAGE_SIZE) {
+    throw Failure{f.shown, "not a memory file (" + std::to_string(length) +
+                               " bytes, where a memory file has 2886)"};
+  }
+  zq::LoadImage();
+}
+
+void SaveMemory(const MemoryFile& f) {
+  SelectMemory(f);
+  zq::ImageChanged = 1;
+  zq::SaveImageIfChanged();
+  if (!zq::ImageChanged) return;
+  zq::ImageChanged = 0;
+  int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);
+  int32_t length = handle >= 0 ? pc::DosFileLength(handle) : 0;
+  if (handle >= 0) pc::DosClose(handle);
+  if (length != 0 && length != zq::IMAGE_SIZE) {
+    throw Failure{f.shown,
+                  "not a memory file (" + std::to_string(length) + " bytes); left as it was"};
+  }
+  throw Failure{f.shown,
+                "could not be written (a read-only file or folder, a missing folder, "
+                "or a full disk); left as it was"};
+}
+
+Snapshot TakeSnapshot() {
+  Snapshot s;
+  std::memcpy(s.records, zq::MemoryImage, sizeof s.records);
+  return s;
+}
+
+}  // namespace cli

@@ -1,0 +1,43 @@
+// The FILE operand: a memory name in the data folder, a path to a memory file, or the
+// program's current memory; and loading and saving it through the system.
+#pragma once
+#include <string>
+
+#include "memory/memory_image.h"
+
+namespace cli {
+
+struct MemoryFile {
+  std::string dosPath;   // as the system opens it: C:\FIELD.DAT, or A:\MEMORY.DAT for a path
+  std::string hostPath;  // where it is on this machine (empty: not there yet)
+  std::string shown;     // for messages: the host path, printable
+  char name[8] = {};     // as the listing heads it; zero bytes after a short name
+  bool byPath = false;
+};
+
+// "" means the current memory of the configuration. A memory name (up to 8 characters
+// of a DOS name, no dot) is a file of the data folder; anything with a '/' or ending
+// in .dat is a path. A name that is neither is a usage error.
+MemoryFile ResolveMemory(const std::string& operand);
+
+// Makes the system's current memory this file (ProgramPath and the configuration's
+// FileName), so that MakeDatPath, LoadImage and SaveImageIfChanged work on it.
+void SelectMemory(const MemoryFile& file);
+
+// Whether the file is there at all (it may still be no memory file).
+bool MemoryExists(const MemoryFile& file);
+
+// Loads it into MemoryImage through the system; a missing file, one that cannot be read
+// or one of the wrong size is a Failure and leaves the image as it was.
+void LoadMemory(const MemoryFile& file);
+
+// Writes MemoryImage into it through the system's save; a Failure when it was not saved.
+void SaveMemory(const MemoryFile& file);
+
+// The whole image, for keeping one memory while another is loaded.
+struct Snapshot {
+  zq::MemoryRecord records[zq::RECORD_COUNT];
+};
+Snapshot TakeSnapshot();
+
+}  // namespace cli

@@ -1,0 +1,22 @@
+// The memory in words, for show and diff: frequencies as the screen shows them, labels
+// without their trailing blanks and with nothing raw.
+#pragma once
+#include <string>
+
+#include "memory/memory_image.h"
+
+namespace cli {
+
+// "146.5200", or "--------" for a channel without a frequency, as the listing shows it.
+std::string FreqText(const zq::MemoryRecord& channel);
+// The 16 characters without trailing blanks; anything but printable ASCII as '?'.
+std::string LabelText(const char* label, size_t size = 16);
+// "channel 14 (bank 2 channel 4)" for channel record 13.
+std::string ChannelName(int record);
+// The priority channel of a header byte: "channel 2 (bank 1 channel 2)", or the byte
+// in hexadecimal when it names no channel.
+std::string PriorityText(uint8_t priority);
+// The channel record a priority byte names, or -1.
+int PriorityRecord(uint8_t priority);
+
+}  // namespace cli

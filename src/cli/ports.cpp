@@ -1,0 +1,147 @@
+// ports: the serial devices, what COM1 and COM2 are set to, and who may open them.
+#include "cli/ports.h"
+
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "cli/args.h"
+#include "cli/configuration.h"
+#include "cli/messages.h"
+#include "cli/subcommand.h"
+#include "host/serial/serial_device.h"
+#include "memory/config.h"
+
+namespace cli {
+
+namespace {
+
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The kernel names a UART type for a built-in port that has one; 0 means none answered.
+bool UartBehind(const PortRoots& roots, const std::string& name) {
+  std::ifstream type(roots.sys + "/class/tty/" + name + "/type");
+  int value = 0;
+  return type >> value && value != 0;
+}
+
+std::string GroupName(gid_t gid) {
+  if (const group* g = getgrgid(gid)) return g->gr_name;
+  return std::to_string(gid);
+}
+
+// Whether the user is listed in the group although this session does not have it yet.
+bool ListedIn(gid_t gid) {
+  const passwd* pw = getpwuid(getuid());
+  const group* g = getgrgid(gid);
+  if (!pw || !g) return false;
+  for (char** m = g->gr_mem; *m; ++m) {
+    if (std::strcmp(*m, pw->pw_name) == 0) return true;
+  }
+  return false;
+}
+
+std::string Padded(std::string s, size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+std::vector<PortEntry> FindPorts(const PortRoots& roots) {
+  std::vector<PortEntry> ports;
+  std::string byId = roots.dev + "/serial/by-id";
+  for (const std::string& name : Entries(byId)) {
+    std::string path = byId + "/" + name;
+    char target[4096];
+    char* resolved = realpath(path.c_str(), target);
+    ports.push_back({path, resolved ? target : "(nothing)", "by-id"});
+  }
+  for (const char* prefix : {"ttyUSB", "ttyACM"}) {
+    for (const std::string& name : Entries(roots.dev)) {
+      if (StartsWith(name, prefix)) {
+        ports.push_back({roots.dev + "/" + name, "", prefix[3] == 'U' ? "USB" : "ACM"});
+      }
+    }
+  }
+  for (const std::string& name : Entries(roots.dev)) {
+    if (StartsWith(name, "ttyS") && UartBehind(roots, name)) {
+      ports.push_back({roots.dev + "/" + name, "", "built-in"});
+    }
+  }
+  return ports;
+}
+
+std::string AccessText(const std::string& path) {
+  if (::access(path.c_str(), R_OK | W_OK) == 0) return "may be opened";
+  if (errno == ENOENT) return "not there";
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::string("cannot be looked at: ") + strerror(errno);
+  std::string group = GroupName(st.st_gid);
+  if ((st.st_mode & 060) != 060) return "may not be opened (only its owner may)";
+  if (ListedIn(st.st_gid)) return "may not be opened yet: log in again to be in group " + group;
+  return "may not be opened: join group " + group + " (sudo usermod -aG " + group +
+         " $USER), then log in again";
+}
+
+int PortsCommand(Invocation& call) {
+  ArgList args(call);
+  args.Operands(0, 0);
+  std::string text;
+  std::vector<PortEntry> ports = FindPorts(PortRoots{});
+  if (ports.empty()) text += "No serial devices found.\n";
+  size_t width = 0;
+  for (const PortEntry& p : ports) {
+    width = std::max(width, p.path.size() + (p.target.empty() ? 0 : p.target.size() + 4));
+  }
+  for (const PortEntry& p : ports) {
+    std::string name = p.target.empty() ? p.path : p.path + " -> " + p.target;
+    text += Padded(Printable(name), width) + "  " + Padded(p.kind, 8) + "  " +
+            AccessText(p.target.empty() ? p.path : p.target) + "\n";
+  }
+
+  // The program's own port, when its configuration can be read.
+  int current = -1;
+  try {
+    ReadConfiguration();
+    current = (zq::Config.PortFlags & zq::PORT_MASK) != 0 ? 1 : 0;
+  } catch (const Failure&) {
+  }
+  text += "\n";
+  for (int port = 0; port < 2; ++port) {
+    const char* variable = port == 0 ? "ZQ5270_COM1" : "ZQ5270_COM2";
+    const char* set = std::getenv(variable);
+    std::string path = set && *set ? set : port == 0 ? "/dev/ttyS0" : "/dev/ttyS1";
+    std::string line = "COM" + std::to_string(port + 1) + " is " + Printable(path) +
+                       (set && *set ? std::string(" ($") + variable + ")" : " (the default)");
+    if (port == current) line += ", the port the program uses";
+    line += ": ";
+    line += host::SerialDevicePresent(path) ? "a serial device, " + AccessText(path)
+                                            : "no serial device there now";
+    text += line + "\n";
+  }
+  WriteOut(text);
+  return 0;
+}
+
+}  // namespace cli

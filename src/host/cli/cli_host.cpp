@@ -1,0 +1,93 @@
+#include "host/cli/cli_host.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/serial/serial_device.h"
+#include "host/signals/signals.h"
+#include "host/signals/wakeup_fd.h"
+#include "host/trace/traced_serial.h"
+#include "host/terminal/terminal_mode.h"
+#include "pc/clock.h"
+
+namespace host {
+
+namespace {
+std::string Env(const char* name, const char* dflt) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : dflt;
+}
+
+constexpr int kShortWaitMs = 10;
+
+// Until just past the next boundary of the 18.2 Hz tick count.
+int MsToNextTick(const pc::LocalTime& t) {
+  uint64_t us = ((uint64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1000000ull + t.micro;
+  uint64_t ticks = us * pc::kTicksPerDay / 86400000000ull;
+  uint64_t next = ((ticks + 1) * 86400000000ull + pc::kTicksPerDay - 1) / pc::kTicksPerDay;
+  int ms = int((next - us + 999) / 1000);
+  return ms < 1 ? 1 : ms > 60 ? 60 : ms;
+}
+}  // namespace
+
+CliHost::CliHost() : printer_(1) {
+  InstallSignalHandlers();
+  serial_[0] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0")), "COM1",
+                                     Env("ZQ5270_COM1", "/dev/ttyS0"));
+  serial_[1] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1")), "COM2",
+                                     Env("ZQ5270_COM2", "/dev/ttyS1"));
+}
+
+CliHost::~CliHost() { printer_.EndJob(); }
+
+pc::LocalTime CliHost::Now() { return pc::LocalNow(); }
+
+void CliHost::Idle(pc::Wait why) {
+  if (why == pc::Wait::Key) {
+    // Nothing can ever be typed here: a wait for a key would never end.
+    waitedForKey_ = true;
+    if (!TerminationSignal()) RequestTermination(SIGHUP);
+    return;
+  }
+  if (why == pc::Wait::Printer) return;  // a look for a stop key between lines: none comes
+  int timeoutMs = why == pc::Wait::Tick ? MsToNextTick(Now()) : kShortWaitMs;
+  struct pollfd fds[2];
+  int n = 0;
+  if (WakeFd() >= 0) fds[n++] = {WakeFd(), POLLIN, 0};
+  if (SignalWakeFd() >= 0) fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  if (poll(fds, nfds_t(n), timeoutMs) > 0) {
+    DrainWake();
+    DrainSignalWake();
+  }
+}
+
+void CliHost::Output(int handle, const char* data, size_t n) {
+  if (handle == 1 || handle == 2) WriteAll(handle, data, n);
+}
+
+pc::SerialDevice* CliHost::Serial(int port) {
+  if (port < 0 || port > 1) return nullptr;
+  return serial_[port].get();
+}
+
+uint8_t CliHost::PrinterInit() {
+  printJob_ = true;
+  return printer_.Init();
+}
+
+uint8_t CliHost::PrinterWrite(uint8_t ch) {
+  printJob_ = true;
+  return printer_.Write(ch);
+}
+
+void CliHost::ProgramEnded(int) {
+  if (printJob_) printer_.EndJob();
+  printJob_ = false;
+}
+
+int CliHost::TerminationRequested() { return TerminationSignal(); }
+
+}  // namespace host
