@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "host/serial/serial_line_kind.h"
 #include "host/serial/serial_termios.h"
 #include "host/signals/wakeup.h"
 
@@ -28,8 +30,20 @@ class TtySerial : public pc::SerialDevice {
 
   bool Open(ReceiveFn fn, void* ctx) override {
     if (IsOpen()) return true;
+    struct stat named;
+    if (::stat(path_.c_str(), &named) != 0 || !S_ISCHR(named.st_mode) ||
+        !IsSerialLine(named.st_rdev)) {
+      return false;  // not a line: left untouched, not even opened
+    }
     int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    // The path may have been pointed elsewhere since it was looked at.
+    struct stat opened;
+    termios line;
+    if (fstat(fd, &opened) != 0 || opened.st_rdev != named.st_rdev || tcgetattr(fd, &line) != 0) {
+      ::close(fd);
+      return false;
+    }
     {
       std::lock_guard<std::mutex> lock(mu_);
       fd_ = fd;
@@ -108,7 +122,7 @@ class TtySerial : public pc::SerialDevice {
  private:
   void ApplyTermios() {
     termios t{};
-    if (tcgetattr(fd_, &t) != 0) return;  // not a terminal: bytes pass as they are
+    if (tcgetattr(fd_, &t) != 0) return;
     MakeRawLine(t, baud_, dataBits_, parity_, stopBits_);
     (void)tcsetattr(fd_, TCSANOW, &t);
   }
@@ -163,10 +177,8 @@ std::unique_ptr<pc::SerialDevice> MakeTtySerial(const std::string& path) {
 }
 
 bool SerialDevicePresent(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && IsSerialLine(st.st_rdev);
 }
 
 }  // namespace host

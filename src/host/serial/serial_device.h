@@ -7,11 +7,13 @@
 
 namespace host {
 
-// The device at path; opened only while the program holds the port. Received bytes
-// are delivered on a thread of its own, which calls WakeIdle after each.
+// The device at path; opened only while the program holds the port, and only when it
+// is a serial port or a pty (anything else is refused unopened). Received bytes are
+// delivered on a thread of its own, which calls WakeIdle after each.
 std::unique_ptr<pc::SerialDevice> MakeTtySerial(const std::string& path);
 
-// Whether the device at path can be opened now (the BIOS table lists only those).
+// Whether path names a serial port or a pty other than the program's own terminal;
+// looked at without opening it.
 bool SerialDevicePresent(const std::string& path);
 
 }  // namespace host
