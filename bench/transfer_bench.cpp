@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -164,6 +165,11 @@ Timing Measure(F transfer) {
   return {ok, wall, CpuSeconds() - cpu0};
 }
 
+double MedianWall(std::vector<Timing> v) {
+  std::sort(v.begin(), v.end(), [](const Timing& a, const Timing& b) { return a.wall < b.wall; });
+  return v[v.size() / 2].wall;
+}
+
 // This process's terminal becomes a pty of 80 x 25 whose output is drained and dropped;
 // the reports go to the standard output it had.
 class ScratchTerminal {
@@ -228,6 +234,7 @@ int main(int argc, char** argv) {
   pc::MachineConfig config;
   config.dataDir = config.tempDir = dir;
   pc::PowerOn(host, config);
+  host.Idle(pc::Wait::Tick);  // takes the terminal over and draws the first frame
   auto program = [](int baud) {
     zq::ResetSystem();
     zq::Config.BaudCode = BaudCodeOf(baud);
@@ -237,40 +244,49 @@ int main(int argc, char** argv) {
   int status = 0;
   for (int baud : speeds) {
     Tool tool(link, baud);
-    Timing floorRx, floorTx;
-    {
-      BareClient client(link);
-      floorRx = Measure([&] { return client.Receive(answers); });
-      floorTx = Measure([&] { return client.Send(answers); });
+    // Paced, one of each; unpaced, a few rounds of each in turn and the median, as
+    // the figures are short enough for a busy machine to sway.
+    int rounds = baud ? 1 : 7;
+    std::vector<Timing> floorRx, floorTx, rx, tx;
+    bool ok = true;
+    for (int round = 0; round < rounds && ok; ++round) {
+      {
+        BareClient client(link);
+        floorRx.push_back(Measure([&] { return client.Receive(answers); }));
+        floorTx.push_back(Measure([&] { return client.Send(answers); }));
+      }
+      program(baud);
+      rx.push_back(Measure([] { return zq::ReceiveMemory(); }));
+      tx.push_back(Measure([] { return zq::SendMemory(67); }));
+      ok = floorRx.back().ok && floorTx.back().ok && rx.back().ok && tx.back().ok;
     }
-    program(baud);
-    Timing rx = Measure([] { return zq::ReceiveMemory(); });
-    Timing tx = Measure([] { return zq::SendMemory(67); });
-    if (!floorRx.ok || !floorTx.ok || !rx.ok || !tx.ok) {
+    if (!ok) {
       std::fprintf(report, "transfer at %d baud: FAILED (floor %d %d, receive %d, send %d)\n", baud,
-                   floorRx.ok, floorTx.ok, rx.ok, tx.ok);
+                   floorRx.back().ok, floorTx.back().ok, rx.back().ok, tx.back().ok);
       status = 1;
       continue;
     }
+    double fRx = MedianWall(floorRx), fTx = MedianWall(floorTx);
+    double pRx = MedianWall(rx), pTx = MedianWall(tx);
     if (baud == 0) {
-      double perEcho = tx.wall * 1e6 / kSendEchoes, floorPerEcho = floorTx.wall * 1e6 / kSendEchoes;
+      double perEcho = pTx * 1e6 / kSendEchoes, floorPerEcho = fTx * 1e6 / kSendEchoes;
       std::fprintf(report, "unpaced send:    %.1f us per echoed byte, floor %.1f us (%.2fx)\n",
                    perEcho, floorPerEcho, perEcho / floorPerEcho);
       std::fprintf(report, "unpaced receive: %.1f us per record, floor %.1f us (%.2fx)\n",
-                   rx.wall * 1e6 / 111, floorRx.wall * 1e6 / 111, rx.wall / floorRx.wall);
+                   pRx * 1e6 / 111, fRx * 1e6 / 111, pRx / fRx);
       continue;
     }
     double byteTime = 10.0 / baud;
     double lineRx = kReceiveByteTimes * byteTime, lineTx = kSendByteTimes * byteTime;
     std::fprintf(report, "floor   at %5d baud: receive %.3f, send %.3f of line time\n", baud,
-                 floorRx.wall / lineRx, floorTx.wall / lineTx);
+                 fRx / lineRx, fTx / lineTx);
     std::fprintf(report, "receive at %5d baud: %.3f of line time, %.3f of the floor (%.2f s)\n",
-                 baud, rx.wall / lineRx, rx.wall / floorRx.wall, rx.wall);
+                 baud, pRx / lineRx, pRx / fRx, pRx);
     std::fprintf(report, "send    at %5d baud: %.3f of line time, %.3f of the floor (%.2f s)\n",
-                 baud, tx.wall / lineTx, tx.wall / floorTx.wall, tx.wall);
+                 baud, pTx / lineTx, pTx / fTx, pTx);
     if (baud == 1200) {
       std::fprintf(report, "cpu during a 1200-baud receive: %.2f%% of wall time\n",
-                   100.0 * rx.cpu / rx.wall);
+                   100.0 * rx[0].cpu / rx[0].wall);
     }
   }
   host.ProgramEnded(0);

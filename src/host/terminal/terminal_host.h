@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/key_decoder.h"
 #include "host/printer/printer.h"
+#include "host/terminal/key_decoder.h"
 #include "host/terminal/screen_renderer.h"
 #include "pc/host.h"
 
@@ -42,6 +42,7 @@ class TerminalHost : public pc::Host {
   std::string EnterSequence() const;
   void UpdateLeaveSequence();
   void Frame();
+  int64_t lastFrameMs_ = 0;  // when a serial wait last drew one
   bool SizeFits();
   void HandleSignals();
   void Suspend();
@@ -49,7 +50,8 @@ class TerminalHost : public pc::Host {
 
   // Input.
   int TimeoutFor(pc::Wait why);
-  void Sleep(int timeoutMs);
+  // On a serial wait the open serial devices wake it too, and it takes their bytes.
+  void Sleep(int timeoutMs, bool serial = false);
   void ReadInput();
   void HandleEvents();
   bool DeliverKeys();
