@@ -64,10 +64,10 @@ int64_t OneWay(int from, int to) {
   }
 }
 
-int64_t Median(std::vector<int64_t> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// The least of the delays seen: what the pty always adds. Taking more would let the line
+// run ahead of a real one whenever the machine is quieter than it was here.
+int64_t Least(const std::vector<int64_t>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 }  // namespace
 
@@ -86,9 +86,8 @@ void PtyRadio::MeasureTransport() {
   }
   fcntl(slaveHold_, F_SETFL, flags);
   tcflush(slaveHold_, TCIOFLUSH);
-  // Never more than a little: a loaded machine must not make the line run ahead.
-  transportIn_ = std::min<int64_t>(Median(in), 100);
-  transportOut_ = std::min<int64_t>(Median(out), 100);
+  transportIn_ = std::min<int64_t>(Least(in), 100);
+  transportOut_ = std::min<int64_t>(Least(out), 100);
 }
 
 void PtyRadio::Close() {
