@@ -30,6 +30,9 @@ class TerminalHost : public pc::Host {
   void ProgramEnded(int status) override;
   int TerminationRequested() override;
 
+  // Whether there is a terminal to run in: looked for once, left as it is.
+  bool HasTerminal();
+
   // The last speaker state the program set.
   bool speakerOn() const { return speakerOn_; }
   uint16_t speakerDivisor() const { return speakerDivisor_; }
