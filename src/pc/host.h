@@ -4,8 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace pc {
@@ -34,10 +34,11 @@ LocalTime LocalNow();
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
-  // Whether a device is there at all (the BIOS table lists only those).
+  // Whether a device is there now, judged without opening it (the BIOS table lists
+  // only those at power-on). Open looks again and may still refuse.
   virtual bool Present() const { return true; }
   using ReceiveFn = void (*)(void* ctx, uint8_t byte);
-  // Takes the device; false when it cannot be opened.
+  // Takes the device; false when it is absent or cannot be opened.
   virtual bool Open(ReceiveFn fn, void* ctx) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;

@@ -19,7 +19,7 @@ struct ScriptDone {};
 // sends; the peer answers by calling Deliver (at once, or later from Tick).
 class FakeSerial : public pc::SerialDevice {
  public:
-  // The BIOS table is filled at power-on: change present before Reboot().
+  // Looked at when the program reads the BIOS table (and at power-on).
   bool Present() const override { return present; }
   bool Open(ReceiveFn fn, void* ctx) override;
   void Close() override;

@@ -45,6 +45,7 @@ class TerminalHost : public pc::Host {
   std::string EnterSequence() const;
   void UpdateLeaveSequence();
   void Frame();
+  int64_t lastFrameMs_ = 0;  // when a serial wait last drew one
   bool SizeFits();
   void HandleSignals();
   void Suspend();
@@ -52,7 +53,8 @@ class TerminalHost : public pc::Host {
 
   // Input.
   int TimeoutFor(pc::Wait why);
-  void Sleep(int timeoutMs);
+  // On a serial wait the open serial devices wake it too, and it takes their bytes.
+  void Sleep(int timeoutMs, bool serial = false);
   void ReadInput();
   void HandleEvents();
   bool DeliverKeys();

@@ -6,12 +6,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "host/serial/serial_device.h"
+#include "host/signals/signals.h"
+#include "host/signals/wakeup_fd.h"
 #include "host/terminal/kitty_protocol.h"
 #include "host/terminal/linux_console.h"
-#include "host/signals/signals.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_mode.h"
-#include "host/signals/wakeup_fd.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -24,6 +25,8 @@ constexpr size_t kMaxPendingKeys = 4096;
 // A key wait still wakes this often, so the held modifier keys stay fresh.
 constexpr int kKeyWaitMs = 100;
 constexpr int kShortWaitMs = 10;
+// How often a transfer's waits bring the screen up to date.
+constexpr int64_t kTransferFrameMs = 20;
 
 int64_t MonotonicMs() {
   struct timespec ts;
@@ -63,25 +66,29 @@ void TerminalHost::Idle(pc::Wait why) {
     }
   }
   HandleSignals();
-  Frame();
+  // A transfer waits once per byte: its progress is drawn at a frame rate, not per byte.
+  if (why != pc::Wait::Serial || MonotonicMs() - lastFrameMs_ >= kTransferFrameMs) {
+    Frame();
+    lastFrameMs_ = MonotonicMs();
+  }
   if (why == pc::Wait::Key && printer_ && printJob_) {
     printer_->EndJob();  // the listing is over or was stopped
     printJob_ = false;
   }
   if (DeliverKeys()) return;  // the program has keys to read
-  Sleep(TimeoutFor(why));
+  Sleep(TimeoutFor(why), why == pc::Wait::Serial);
   HandleSignals();
   DeliverKeys();
 }
 
-void TerminalHost::Sleep(int timeoutMs) {
+void TerminalHost::Sleep(int timeoutMs, bool serial) {
   int64_t deadline = decoder_.Deadline();
   if (deadline >= 0) {
     int64_t left = deadline - MonotonicMs();
     if (left < 0) left = 0;
     if (left < timeoutMs) timeoutMs = int(left);
   }
-  struct pollfd fds[3];
+  struct pollfd fds[5];
   int n = 0;
   int ttyIndex = -1;
   if (taken_ && !inputDead_) {
@@ -97,7 +104,9 @@ void TerminalHost::Sleep(int timeoutMs) {
     signalIndex = n;
     fds[n++] = {SignalWakeFd(), POLLIN, 0};
   }
-  int r = poll(fds, nfds_t(n), timeoutMs);
+  size_t lines = serial ? BeginSerialWaits(fds + n, 2) : 0;
+  int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
+  if (lines) EndSerialWaits(fds + n, lines);
   if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
   if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
   if (r > 0 && ttyIndex >= 0) {
