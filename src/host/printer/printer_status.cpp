@@ -9,7 +9,7 @@
 
 namespace host {
 
-bool WriteAllBytes(int fd, const uint8_t* data, size_t n) {
+Written WriteByte(int fd, uint8_t byte) {
   // SIGPIPE is held back on this thread while writing; one raised here is taken away
   // again, so the program never dies of a spooler that went away.
   sigset_t pipeOnly, old, pending;
@@ -20,17 +20,17 @@ bool WriteAllBytes(int fd, const uint8_t* data, size_t n) {
   const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
   pthread_sigmask(SIG_BLOCK, &pipeOnly, &old);
 
-  bool ok = true, brokenPipe = false;
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      brokenPipe = errno == EPIPE;
-      ok = false;
-      break;
-    }
-    data += w;
-    n -= size_t(w);
+  Written result = Written::kYes;
+  ssize_t w;
+  do {
+    w = ::write(fd, &byte, 1);
+  } while (w < 0 && errno == EINTR);
+  bool brokenPipe = false;
+  if (w < 0) {
+    brokenPipe = errno == EPIPE;
+    result = errno == EAGAIN || errno == EWOULDBLOCK ? Written::kFull : Written::kFailed;
+  } else if (w == 0) {
+    result = Written::kFull;
   }
 
   if (brokenPipe && !wasPending) {
@@ -39,7 +39,7 @@ bool WriteAllBytes(int fd, const uint8_t* data, size_t n) {
     }
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return ok;
+  return result;
 }
 
 }  // namespace host

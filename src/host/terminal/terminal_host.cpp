@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal/colour_depth.h"
-#include "host/terminal/screen_text.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
 #include "host/sound/sound_alsa.h"
 #include "host/sound/speaker_console.h"
+#include "host/terminal/colour_depth.h"
+#include "host/terminal/screen_text.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/memory.h"
 
@@ -117,6 +117,11 @@ uint8_t TerminalHost::PrinterWrite(uint8_t ch) {
   if (!printer_) return pc::PRN_TIMEOUT | pc::PRN_IO_ERROR;
   printJob_ = true;
   return printer_->Write(ch);
+}
+
+uint8_t TerminalHost::PrinterFinish() {
+  if (!printer_) return pc::PRN_TIMEOUT | pc::PRN_IO_ERROR;
+  return printer_->Finish();
 }
 
 void TerminalHost::ProgramEnded(int) {

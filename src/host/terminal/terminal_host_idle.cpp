@@ -6,12 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "host/signals/signals.h"
+#include "host/signals/wakeup_fd.h"
 #include "host/terminal/kitty_protocol.h"
 #include "host/terminal/linux_console.h"
-#include "host/signals/signals.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_mode.h"
-#include "host/signals/wakeup_fd.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -24,6 +24,8 @@ constexpr size_t kMaxPendingKeys = 4096;
 // A key wait still wakes this often, so the held modifier keys stay fresh.
 constexpr int kKeyWaitMs = 100;
 constexpr int kShortWaitMs = 10;
+// A busy printer wakes the sleep itself when it can take more; this bounds the sleep.
+constexpr int kPrinterWaitMs = 100;
 
 int64_t MonotonicMs() {
   struct timespec ts;
@@ -46,7 +48,9 @@ int TerminalHost::TimeoutFor(pc::Wait why) {
       return ms < 1 ? 1 : ms > 60 ? 60 : ms;
     }
     case pc::Wait::Printer:
-      return 0;  // only a look for keys between the lines of a listing
+      // The BIOS waits for a busy printer; otherwise a look for keys between lines.
+      if (printer_ && printer_->Busy()) return kPrinterWaitMs;
+      return 0;
     default:
       return kShortWaitMs;
   }
@@ -81,7 +85,7 @@ void TerminalHost::Sleep(int timeoutMs) {
     if (left < 0) left = 0;
     if (left < timeoutMs) timeoutMs = int(left);
   }
-  struct pollfd fds[3];
+  struct pollfd fds[4];
   int n = 0;
   int ttyIndex = -1;
   if (taken_ && !inputDead_) {
@@ -96,6 +100,13 @@ void TerminalHost::Sleep(int timeoutMs) {
   if (SignalWakeFd() >= 0) {
     signalIndex = n;
     fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  }
+  short printerEvents = 0;
+  int printerFd = printer_ && printer_->Busy() ? printer_->WaitFd(&printerEvents) : -1;
+  if (printerFd >= 0) {
+    fds[n++] = {printerFd, printerEvents, 0};
+  } else if (printer_ && printer_->Busy() && timeoutMs > kShortWaitMs) {
+    timeoutMs = kShortWaitMs;  // nothing to sleep on: look again soon
   }
   int r = poll(fds, nfds_t(n), timeoutMs);
   if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();

@@ -4,9 +4,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "host/terminal/kitty_protocol.h"
 #include "host/signals/signals.h"
 #include "host/sound/speaker_console.h"
+#include "host/terminal/kitty_protocol.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/memory.h"
