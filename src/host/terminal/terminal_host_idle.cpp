@@ -172,6 +172,10 @@ void TerminalHost::HandleEvents() {
           Write(kKittyPush);
         }
         break;
+      case InputEvent::kCursorStyle:
+        renderer_.SetStyleToRestore(e.ascii);
+        UpdateLeaveSequence();
+        break;
       case InputEvent::kInterrupt:
         kill(getpid(), SIGINT);
         break;

@@ -53,7 +53,7 @@ bool TerminalHost::TakeOver() {
   UpdateLeaveSequence();
   std::string enter = EnterSequence();
   bool ask = !kittyAsked_ && !linuxConsole_ && altScreen_;
-  if (ask) enter += kKittyQuery;
+  if (ask) enter += std::string(kCursorStyleQuery) + kKittyQuery;
   if (!TakeTerminal(inFd_, enter)) return false;
   kittyAsked_ = kittyAsked_ || ask;
   taken_ = everTaken_ = true;
