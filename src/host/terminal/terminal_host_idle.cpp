@@ -133,8 +133,6 @@ void TerminalHost::ReadInput() {
     return;
   }
   PollConsoleShift();
-  // Keys typed while the screen cannot be shown would act unseen.
-  if (tooSmallShown_) return;
   decoder_.Feed(buf, size_t(got), MonotonicMs());
 }
 
@@ -155,6 +153,9 @@ void TerminalHost::HandleEvents() {
   for (const InputEvent& e : decoder_.Take()) {
     switch (e.kind) {
       case InputEvent::kKey:
+        // Keys typed while the screen cannot be shown would act unseen; Ctrl-C still
+        // ends the program (as a key report in the kitty protocol, too).
+        if (tooSmallShown_) break;
         if (keys_.size() - keysHead_ < kMaxPendingKeys) keys_.push_back({e.ascii, e.scan});
         break;
       case InputEvent::kAlt:

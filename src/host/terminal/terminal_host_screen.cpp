@@ -84,8 +84,10 @@ bool TerminalHost::SizeFits() {
     tooSmallShown_ = false;
     return true;
   }
+  // Keys are not taken while the screen cannot be shown, so the way out is named.
   Write("\x1b[0m\x1b[H\x1b[2J\x1b[?25lzq5270 needs a terminal of at least 80 x 25 (now " +
-        std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ")");
+        std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
+        ").\r\nEnlarge it, or press Ctrl-C to quit.");
   tooSmallShown_ = true;
   renderer_.Invalidate();
   return false;
