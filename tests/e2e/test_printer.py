@@ -34,38 +34,40 @@ def timed_message(s, limit):
     return time.monotonic() - t0
 
 
-def sigterm_ends_at_once(s):
+def signal_ends_at_once(s, sig):
     pid = s.program_pid()
     t0 = time.monotonic()
-    os.kill(pid, signal.SIGTERM)
-    t.wait_for(lambda: not t.process_alive(pid), 5, "the program to end after SIGTERM")
+    os.kill(pid, sig)
+    t.wait_for(lambda: not t.process_alive(pid), 5, "the program to end after %s" % sig.name)
     took = time.monotonic() - t0
-    check(took < 1.0, "SIGTERM took %.2fs to end the program" % took)
+    check(took < 1.0, "%s took %.2fs to end the program" % (sig.name, took))
     status = s.wait_exit()
-    check(status == 128 + signal.SIGTERM, "exit status %d after SIGTERM" % status)
+    check(status == 128 + sig, "exit status %d after %s" % (status, sig.name))
     check(not s.alternate_on(), "the alternate screen is still on")
     check(s.stty("before") == s.stty("after"), "terminal settings not restored")
 
 
 def command_that_never_ends(r):
-    s = r.session("sleep")
-    try:
-        s.write("DEFAULT.DAT", dat.sample_image().bytes())
-        s.start(env={"ZQ5270_PRINTER": "|sleep 100"})
-        t.wait_main_screen(s)
-        open_selector(s)
-        s.keys("F8")
-        took = timed_message(s, 15)
-        check(3.0 < took < 10.0, "the message came after %.1fs" % took)
-        s.keys("Escape")                          # keys work: the selector closes
-        s.wait_row(24, r"F9\s*Send")
-        open_selector(s)
-        s.keys("F8")
-        time.sleep(1.0)                           # waiting for the command's verdict
-        check(s.running(), "the program ended")
-        sigterm_ends_at_once(s)
-    finally:
-        s.close()
+    for sig in [signal.SIGTERM, signal.SIGINT]:
+        s = r.session("sleep")
+        try:
+            s.write("DEFAULT.DAT", dat.sample_image().bytes())
+            s.start(env={"ZQ5270_PRINTER": "|sleep 100"})
+            t.wait_main_screen(s)
+            open_selector(s)
+            if sig == signal.SIGTERM:
+                s.keys("F8")
+                took = timed_message(s, 15)
+                check(3.0 < took < 10.0, "the message came after %.1fs" % took)
+                s.keys("Escape")                  # keys work: the selector closes
+                s.wait_row(24, r"F9\s*Send")
+                open_selector(s)
+            s.keys("F8")
+            time.sleep(1.0)                       # waiting for the command's verdict
+            check(s.running(), "the program ended")
+            signal_ends_at_once(s, sig)
+        finally:
+            s.close()
 
 
 class StuckReader:
@@ -117,7 +119,7 @@ def pipe_that_stopped_reading(r):
               "the key went on to the name field: %r" % s.row(24))
         s.keys("F8")
         time.sleep(1.0)
-        sigterm_ends_at_once(s)
+        signal_ends_at_once(s, signal.SIGHUP)
     finally:
         if fifo:
             fifo.stop()
