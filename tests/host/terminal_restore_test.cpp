@@ -270,4 +270,28 @@ TEST(TerminalRestore, CursorStyleTheTerminalHadIsPutBack) {
   }
 }
 
+// Shrunk below 80 x 25, the screen gives way to a notice and keys are not taken, but
+// Ctrl-C still ends the program, also as a kitty protocol key report.
+TEST(TerminalRestore, CtrlCEndsTheProgramInATerminalTooSmall) {
+  Pty pty;
+  pid_t pid = StartHost(pty, WaitForever);
+  int status;
+  std::string out = Pump(pty.master, pid, status, "\x1b[?u");
+  ASSERT_EQ(status, -1);
+  const std::string answer = "\x1b[?0u\x1b[?62;22c";
+  ASSERT_EQ(write(pty.master, answer.data(), answer.size()), ssize_t(answer.size()));
+  out += Pump(pty.master, pid, status, "\x1b[>31u");
+  ASSERT_EQ(status, -1) << out;
+  struct winsize small = {};
+  small.ws_row = 20;
+  small.ws_col = 60;
+  ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &small), 0);
+  out += Pump(pty.master, pid, status, "Ctrl-C to quit");
+  ASSERT_EQ(status, -1) << out;
+  const std::string ctrlC = "\x1b[99;5u";
+  ASSERT_EQ(write(pty.master, ctrlC.data(), ctrlC.size()), ssize_t(ctrlC.size()));
+  out += Pump(pty.master, pid, status);
+  EXPECT_EQ(status, 128 + SIGINT);
+}
+
 }  // namespace
