@@ -1,14 +1,19 @@
 // zq5270: the program on the virtual PC, bound to this terminal.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/disk/data_dir.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
 #include "mainscreen/reset.h"
+#include "memory/config.h"
 #include "pc/machine.h"
 
 namespace {
@@ -18,8 +23,8 @@ std::string EnvOr(const char* name, const char* dflt) {
   return v && *v ? v : dflt;
 }
 
-// The program's DOS path: C:\ and the upper-cased base name of the command, cut to 8.
-std::string DosProgramPath(const char* argv0) {
+// The upper-cased base name of the command, cut to 8: the program's DOS name.
+std::string DosBaseName(const char* argv0) {
   std::string name = argv0 ? argv0 : "";
   size_t slash = name.find_last_of('/');
   if (slash != std::string::npos) name = name.substr(slash + 1);
@@ -30,13 +35,59 @@ std::string DosProgramPath(const char* argv0) {
     if (base.size() == 8) break;
     base += char(std::toupper(static_cast<unsigned char>(c)));
   }
-  if (base.empty()) base = "ZQ5270";
-  return "C:\\" + base + ".EXE";
+  return base.empty() ? "ZQ5270" : base;
+}
+
+// Where the data lives, as the usage shows it; control characters become '?'.
+std::string DataDirText() {
+  std::string dir = EnvOr("ZQ5270_DIR", "");
+  if (dir.empty()) {
+    char cwd[4096];
+    dir =
+        getcwd(cwd, sizeof cwd) ? std::string(cwd) + " (the current folder)" : "the current folder";
+  }
+  for (char& c : dir) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return dir;
+}
+
+int Usage(const char* argv0) {
+  std::string base = DosBaseName(argv0);
+  std::printf(
+      "usage: zq5270 [/M | /VER]\n"
+      "       zq5270 --help | --version\n"
+      "Edits the memory of a ZQ5270 scanning receiver, full screen in this terminal\n"
+      "(80 x 25 or larger). Only the first argument is looked at.\n"
+      "  /M         swap the colour and the monochrome look\n"
+      "  /VER       print the version line (#M%06ld) and end\n"
+      "  --help     print this text\n"
+      "  --version  print the version\n"
+      "Environment:\n"
+      "  ZQ5270_DIR      the data folder, created when missing (default: the current one)\n"
+      "  ZQ5270_COM1     the serial device behind COM1 (default /dev/ttyS0)\n"
+      "  ZQ5270_COM2     the serial device behind COM2 (default /dev/ttyS1)\n"
+      "  ZQ5270_PRINTER  a file or device (appended to), or |command (default |lp when\n"
+      "                  lp is on the PATH, else no printer)\n"
+      "  NO_COLOR        when set, a monochrome display\n"
+      "  TMPDIR          where a recovery copy goes when it cannot be kept beside the file\n"
+      "Data: %s.CFG and the .DAT memory files in %s\n",
+      zq::kProgramVersion, base.c_str(), DataDirText().c_str());
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+int Version() {
+  std::printf("zq5270 %ld\n", zq::kProgramVersion);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Options of this Linux build, looked for where the program's own argument would be.
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) return Usage(argv[0]);
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return Version();
+
   // A printer command that ends early must not end the program.
   signal(SIGPIPE, SIG_IGN);
 
@@ -45,11 +96,24 @@ int main(int argc, char** argv) {
   config.dataDir = EnvOr("ZQ5270_DIR", ".");
   config.tempDir = EnvOr("TMPDIR", "/tmp");
   config.monochrome = std::getenv("NO_COLOR") != nullptr;
+  // The version line needs neither a terminal nor a file; anything else needs both, and
+  // is refused before a file is touched.
+  if (!zq::AsksForVersion(argc, argv)) {
+    if (!terminal.HasTerminal()) {
+      std::fputs("zq5270 needs a terminal\n", stderr);
+      return 1;
+    }
+    std::string error = host::MakeDataDir(config.dataDir);
+    if (!error.empty()) {
+      std::fprintf(stderr, "zq5270: %s\n", error.c_str());
+      return 1;
+    }
+  }
   pc::PowerOn(terminal, config);
   zq::ResetSystem();
 
   std::vector<std::string> args;
-  args.push_back(DosProgramPath(argc > 0 ? argv[0] : nullptr));
+  args.push_back("C:\\" + DosBaseName(argc > 0 ? argv[0] : nullptr) + ".EXE");
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
   if (int sig = terminal.TerminationRequested()) status = 128 + sig;

@@ -6,11 +6,9 @@
 #include "memory/config_internal.h"
 #include "pc/dos.h"
 
-namespace zq::memory {
+namespace zq {
 
 namespace {
-constexpr long kVersion = 101001;
-
 // Compares whole texts, ignoring the case of A to Z only.
 bool SameOption(const char* arg, const char* option) {
   for (;; ++arg, ++option) {
@@ -22,11 +20,17 @@ bool SameOption(const char* arg, const char* option) {
 }
 }  // namespace
 
+bool AsksForVersion(int argc, char** argv) {
+  return argc > 1 && argv[1] && SameOption(argv[1], "/VER");
+}
+
+namespace memory {
+
 void ReadCommandLine(int argc, char** argv) {
   const char* arg = argc > 1 && argv[1] ? argv[1] : "";
-  if (SameOption(arg, "/VER")) {
+  if (AsksForVersion(argc, argv)) {
     char line[16];
-    int n = std::snprintf(line, sizeof line, "#M%06ld\n", kVersion);
+    int n = std::snprintf(line, sizeof line, "#M%06ld\n", kProgramVersion);
     pc::DosWriteStdout(line, size_t(n));
     pc::DosExit(0);
   }
@@ -41,4 +45,5 @@ void SetProgramPaths(const char* argv0) {
   std::snprintf(ConfigPath, sizeof ConfigPath, "%.*s.CFG", int(length - 4), ProgramPath);
 }
 
-}  // namespace zq::memory
+}  // namespace memory
+}  // namespace zq

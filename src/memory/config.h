@@ -23,6 +23,12 @@ extern char ConfigPath[80];
 extern uint16_t ConfigChanged;
 extern uint16_t MonoSwitch;
 
+// The number the version line shows.
+constexpr long kProgramVersion = 101001;
+// Whether the command line only asks for the version line (first argument "/VER"), so
+// the program ends before it opens a file or needs a terminal.
+bool AsksForVersion(int argc, char** argv);
+
 // Returns 1 when start-up goes on; otherwise the program has been ended (it does not
 // return in that case: DosExit).
 int OpenConfig(int argc, char** argv);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/key_decoder.h"
 #include "host/printer/printer.h"
+#include "host/terminal/key_decoder.h"
 #include "host/terminal/screen_renderer.h"
 #include "pc/host.h"
 
@@ -30,6 +30,9 @@ class TerminalHost : public pc::Host {
   uint8_t PrinterFinish() override;
   void ProgramEnded(int status) override;
   int TerminationRequested() override;
+
+  // Whether there is a terminal to run in: looked for once, left as it is.
+  bool HasTerminal();
 
   // The last speaker state the program set.
   bool speakerOn() const { return speakerOn_; }

@@ -28,6 +28,11 @@ bool TerminalHost::OpenTerminal() {
   return true;
 }
 
+bool TerminalHost::HasTerminal() {
+  if (!opened_) OpenTerminal();
+  return inFd_ >= 0;
+}
+
 std::string TerminalHost::EnterSequence() const {
   std::string s;
   if (altScreen_) s += "\x1b[?1049h";

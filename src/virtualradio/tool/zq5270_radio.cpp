@@ -2,11 +2,12 @@
 //
 //   zq5270-radio --link PATH [--memory FILE] [--baud N] [fault options]
 //
-// The pty's device is linked at PATH. With --memory the radio's memory is FILE (2886
-// bytes), written back after every accepted write; without it the radio starts from
-// its defaults and keeps its memory to itself.
+// The pty's device is linked at PATH. With --memory the radio's memory is FILE (an
+// existing 2886-byte image), written back after every accepted write; without it the
+// radio starts from its defaults and keeps its memory to itself. --help lists the rest.
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,11 +26,49 @@ std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested.store(true); }
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: zq5270-radio --link PATH [--memory FILE] [--baud N]\n"
-               "  faults: --no-answer  --echo-only-probe K  --late-echo MS\n"
-               "          --wrong-echo-at N  --silent-after N  --short-answer\n"
-               "          --bad-priority  --stamp TEXT\n");
+  std::printf(
+      "usage: zq5270-radio --link PATH [--memory FILE] [--baud N] [faults]\n"
+      "  --link PATH         where the pty's device is linked (required)\n"
+      "  --memory FILE       the radio's memory, a 2886-byte image written back\n"
+      "                      after every accepted write (default: a blank\n"
+      "                      memory kept to itself)\n"
+      "  --baud N            pace the bytes as a line at N baud: 110, 150, 300,\n"
+      "                      600, 1200, 2400, 4800, 9600 or 19200 (default:\n"
+      "                      unpaced, every byte at once)\n"
+      "faults (default: none):\n"
+      "  --no-answer         a dead radio: nothing comes back\n"
+      "  --echo-only-probe K the first K - 1 probe zeros get no echo\n"
+      "  --late-echo MS      every echo MS milliseconds late\n"
+      "  --wrong-echo-at N   the N-th byte received (from 1) is echoed wrong\n"
+      "  --silent-after N    silent after N bytes received (a pulled cable)\n"
+      "  --short-answer      answers carry 17 bytes instead of 18\n"
+      "  --bad-priority      the header answer carries priority byte 0x20\n"
+      "  --stamp TEXT        the header answer carries TEXT as its stamp\n");
+}
+
+// The rates the program's link can be set to; a line at any other rate it never speaks.
+bool LinkRate(long long baud) {
+  static const long long kRates[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200};
+  for (long long rate : kRates) {
+    if (rate == baud) return true;
+  }
+  return false;
+}
+
+// Loads the memory file, or says why it cannot be the radio's memory.
+bool LoadMemory(const std::string& path, uint8_t image[virtualradio::kImageSize]) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    std::fprintf(stderr, "zq5270-radio: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  // Only a regular file can be a memory image (a pipe would also block the start).
+  if (!S_ISREG(st.st_mode) || !virtualradio::LoadImageFile(path, image)) {
+    std::fprintf(stderr, "zq5270-radio: %s is not a memory image (a 2886-byte file)\n",
+                 path.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long& out) {
@@ -58,11 +97,10 @@ int main(int argc, char** argv) {
       out = argv[++i];
       return true;
     };
+    const char* v = nullptr;
     auto number = [&](long long low, long long high, long long& out) {
-      const char* v;
       return value(v) && ParseNumber(v, low, high, out);
     };
-    const char* v = nullptr;
     long long n = 0;
     bool ok = true;
     if (a == "--link") {
@@ -72,7 +110,7 @@ int main(int argc, char** argv) {
       ok = value(v);
       if (ok) memory = v;
     } else if (a == "--baud") {
-      ok = number(50, 4000000, baud);
+      ok = number(1, 4000000, baud) && LinkRate(baud);
     } else if (a == "--no-answer") {
       f.noAnswer = true;
     } else if (a == "--echo-only-probe") {
@@ -101,20 +139,20 @@ int main(int argc, char** argv) {
       ok = false;
     }
     if (!ok) {
-      std::fprintf(stderr, "zq5270-radio: bad argument %s\n", a.c_str());
-      Usage();
+      if (a == "--baud" && v) {
+        std::fprintf(stderr, "zq5270-radio: --baud %s is not a rate of the link\n", v);
+      } else {
+        std::fprintf(stderr, "zq5270-radio: bad argument %s\n", a.c_str());
+      }
+      std::fprintf(stderr, "zq5270-radio --help lists the options\n");
       return 2;
     }
   }
   if (link.empty()) {
-    Usage();
+    std::fprintf(stderr, "zq5270-radio: --link PATH is required (--help lists the options)\n");
     return 2;
   }
-  if (!memory.empty() && access(memory.c_str(), F_OK) == 0 &&
-      !virtualradio::LoadImageFile(memory, radio.image)) {
-    std::fprintf(stderr, "zq5270-radio: %s is not a 2886-byte memory file\n", memory.c_str());
-    return 1;
-  }
+  if (!memory.empty() && !LoadMemory(memory, radio.image)) return 1;
   radio.SetBaud(uint32_t(baud));
   if (!memory.empty()) {
     radio.onImageWritten = [&] {
@@ -134,8 +172,7 @@ int main(int argc, char** argv) {
   char target[4096];
   if (readlink(link.c_str(), target, sizeof target) >= 0) unlink(link.c_str());
   if (symlink(pty.DevicePath().c_str(), link.c_str()) != 0) {
-    std::fprintf(stderr, "zq5270-radio: cannot link %s: %s\n", link.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "zq5270-radio: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
     return 1;
   }
 

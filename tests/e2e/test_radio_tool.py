@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""zq5270-radio's options: what it cannot honour is refused before it makes its link;
+every rate of the link is taken."""
+import os
+import subprocess
+import sys
+import tempfile
+
+import tmuxlib as t
+from tmuxlib import check, dat
+
+
+def refusals(r):
+    tool = os.path.join(os.path.abspath(r.args.build), "zq5270-radio")
+    with tempfile.TemporaryDirectory(prefix="zqe2e-tool-") as d:
+        link = os.path.join(d, "link")
+        short = os.path.join(d, "SHORT.DAT")
+        with open(short, "wb") as f:
+            f.write(dat.sample_image().bytes()[:-1])
+        # (arguments, status, text in the message)
+        cases = [
+            (["--baud", "1234"], 2, "not a rate"),
+            (["--baud", "0"], 2, "not a rate"),
+            (["--baud", "38400"], 2, "not a rate"),
+            (["--memory", os.path.join(d, "NONE.DAT")], 1, "No such file"),
+            (["--memory", short], 1, "not a memory image"),
+            (["--memory", d], 1, "not a memory image"),
+        ]
+        for args, status, text in cases:
+            res = subprocess.run([tool, "--link", link] + args, capture_output=True,
+                                 text=True, stdin=subprocess.DEVNULL, timeout=10)
+            check(res.returncode == status,
+                  "%s: status %d, expected %d" % (args, res.returncode, status))
+            check(text in res.stderr, "%s: %r not in %r" % (args, text, res.stderr))
+            check(not os.path.lexists(link), "%s: the link was made" % args)
+
+
+def every_rate_taken(r):
+    s = r.session("rates")
+    try:
+        for baud in [110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200]:
+            radio = s.start_radio(extra=["--baud", str(baud)], link_name="tty%d" % baud)
+            radio.stop()
+    finally:
+        s.close()
+
+
+CASES = [
+    ("an unknown rate or an unusable memory file is refused", refusals),
+    ("every rate of the link is taken", every_rate_taken),
+]
+
+
+if __name__ == "__main__":
+    sys.exit(t.main(CASES))
