@@ -4,8 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <memory>
+#include <ctime>
 #include <string>
 
 namespace pc {

@@ -149,7 +149,6 @@ size_t KeyDecoder::ParseEscape(size_t pos, bool force) {
 size_t KeyDecoder::ParseCursorStyleReply(size_t pos) {
   const size_t size = buf_.size();
   size_t p = pos + 2;
-  auto at = [&](size_t i) { return i < size ? buf_[i] : char(-1); };
   if (p >= size) return kMayBeReply;
   const char verdict = buf_[p++];
   if (verdict != '0' && verdict != '1') return 0;
@@ -161,7 +160,7 @@ size_t KeyDecoder::ParseCursorStyleReply(size_t pos) {
     if (buf_[p++] != want) return 0;
   }
   if (!valid) return p - pos;
-  while (p < size && at(p) >= '0' && at(p) <= '9' && digits < 2) {
+  while (p < size && buf_[p] >= '0' && buf_[p] <= '9' && digits < 2) {
     style = style * 10 + (buf_[p++] - '0');
     ++digits;
   }

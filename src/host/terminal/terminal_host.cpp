@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/terminal/colour_depth.h"
+#include "host/terminal/screen_text.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
 #include "host/sound/sound_alsa.h"
 #include "host/sound/speaker_console.h"
-#include "host/terminal/colour_depth.h"
-#include "host/terminal/screen_text.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/memory.h"
 

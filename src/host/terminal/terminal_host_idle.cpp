@@ -6,12 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "host/signals/signals.h"
-#include "host/signals/wakeup_fd.h"
 #include "host/terminal/kitty_protocol.h"
 #include "host/terminal/linux_console.h"
+#include "host/signals/signals.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_mode.h"
+#include "host/signals/wakeup_fd.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
