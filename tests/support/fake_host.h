@@ -56,10 +56,10 @@ class FakeHost : public pc::Host {
   FakeHost();
 
   // Script: each step runs when the program waits for a key and the buffer is empty.
-  void Keys(const std::string& text);            // ASCII keys; "\r" is Enter, "\x1b" Esc
-  void Key(uint8_t ascii, uint8_t scan);         // one keystroke
-  void Ext(uint8_t scan) { Key(0, scan); }       // an extended key
-  void Then(std::function<void()> action);       // runs an action instead of a key
+  void Keys(const std::string& text);       // ASCII keys; "\r" is Enter, "\x1b" Esc
+  void Key(uint8_t ascii, uint8_t scan);    // one keystroke
+  void Ext(uint8_t scan) { Key(0, scan); }  // an extended key
+  void Then(std::function<void()> action);  // runs an action instead of a key
   // Ends this wait without a key, so the program polls once more before the next step
   // (e.g. after a Then that changed the shift flags).
   void Pause();
@@ -77,6 +77,7 @@ class FakeHost : public pc::Host {
   pc::SerialDevice* Serial(int port) override;
   uint8_t PrinterInit() override;
   uint8_t PrinterWrite(uint8_t ch) override;
+  uint8_t PrinterFinish() override;
   void ProgramEnded(int status) override { endedWith = status; }
   int TerminationRequested() override { return terminate; }
 
@@ -89,8 +90,11 @@ class FakeHost : public pc::Host {
   // Printer: status answered, bytes printed; printerReady false makes it not ready.
   bool printerPresent = true;
   uint8_t printerStatus = pc::PRN_SELECTED | pc::PRN_NOT_BUSY;
+  // A busy status (PRN_NOT_BUSY clear, no error bit) takes no character.
   std::string printed;
   std::function<void(uint8_t)> onPrint;
+  uint8_t finishStatus = pc::PRN_SELECTED | pc::PRN_NOT_BUSY;
+  int finishes = 0;  // times the end of a job was asked about
   int terminate = 0;
   int endedWith = -1;
   int64_t idles = 0;

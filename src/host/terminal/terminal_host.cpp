@@ -122,6 +122,11 @@ uint8_t TerminalHost::PrinterWrite(uint8_t ch) {
   return printer_->Write(ch);
 }
 
+uint8_t TerminalHost::PrinterFinish() {
+  if (!printer_) return pc::PRN_TIMEOUT | pc::PRN_IO_ERROR;
+  return printer_->Finish();
+}
+
 void TerminalHost::ProgramEnded(int) {
   SoundConsoleSpeaker(false, 0);
   SoundCardSpeaker(false, 0);

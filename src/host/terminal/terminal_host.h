@@ -27,6 +27,7 @@ class TerminalHost : public pc::Host {
   pc::SerialDevice* Serial(int port) override;
   uint8_t PrinterInit() override;
   uint8_t PrinterWrite(uint8_t ch) override;
+  uint8_t PrinterFinish() override;
   void ProgramEnded(int status) override;
   int TerminationRequested() override;
 

@@ -27,6 +27,8 @@ constexpr int kKeyWaitMs = 100;
 constexpr int kShortWaitMs = 10;
 // How often a transfer's waits bring the screen up to date.
 constexpr int64_t kTransferFrameMs = 20;
+// A busy printer wakes the sleep itself when it can take more; this bounds the sleep.
+constexpr int kPrinterWaitMs = 100;
 
 int64_t MonotonicMs() {
   struct timespec ts;
@@ -49,7 +51,9 @@ int TerminalHost::TimeoutFor(pc::Wait why) {
       return ms < 1 ? 1 : ms > 60 ? 60 : ms;
     }
     case pc::Wait::Printer:
-      return 0;  // only a look for keys between the lines of a listing
+      // The BIOS waits for a busy printer; otherwise a look for keys between lines.
+      if (printer_ && printer_->Busy()) return kPrinterWaitMs;
+      return 0;
     default:
       return kShortWaitMs;
   }
@@ -88,7 +92,7 @@ void TerminalHost::Sleep(int timeoutMs, bool serial) {
     if (left < 0) left = 0;
     if (left < timeoutMs) timeoutMs = int(left);
   }
-  struct pollfd fds[5];
+  struct pollfd fds[6];
   int n = 0;
   int ttyIndex = -1;
   if (taken_ && !inputDead_) {
@@ -103,6 +107,13 @@ void TerminalHost::Sleep(int timeoutMs, bool serial) {
   if (SignalWakeFd() >= 0) {
     signalIndex = n;
     fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  }
+  short printerEvents = 0;
+  int printerFd = printer_ && printer_->Busy() ? printer_->WaitFd(&printerEvents) : -1;
+  if (printerFd >= 0) {
+    fds[n++] = {printerFd, printerEvents, 0};
+  } else if (printer_ && printer_->Busy() && timeoutMs > kShortWaitMs) {
+    timeoutMs = kShortWaitMs;  // nothing to sleep on: look again soon
   }
   size_t lines = serial ? BeginSerialWaits(fds + n, 2) : 0;
   int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
@@ -131,8 +142,6 @@ void TerminalHost::ReadInput() {
     return;
   }
   PollConsoleShift();
-  // Keys typed while the screen cannot be shown would act unseen.
-  if (tooSmallShown_) return;
   decoder_.Feed(buf, size_t(got), MonotonicMs());
 }
 
@@ -153,6 +162,9 @@ void TerminalHost::HandleEvents() {
   for (const InputEvent& e : decoder_.Take()) {
     switch (e.kind) {
       case InputEvent::kKey:
+        // Keys typed while the screen cannot be shown would act unseen; Ctrl-C still
+        // ends the program (as a key report in the kitty protocol, too).
+        if (tooSmallShown_) break;
         if (keys_.size() - keysHead_ < kMaxPendingKeys) keys_.push_back({e.ascii, e.scan});
         break;
       case InputEvent::kAlt:
@@ -169,6 +181,10 @@ void TerminalHost::HandleEvents() {
           UpdateLeaveSequence();  // popped on every way out from now on
           Write(kKittyPush);
         }
+        break;
+      case InputEvent::kCursorStyle:
+        renderer_.SetStyleToRestore(e.ascii);
+        UpdateLeaveSequence();
         break;
       case InputEvent::kInterrupt:
         kill(getpid(), SIGINT);
