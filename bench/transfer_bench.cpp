@@ -1,29 +1,44 @@
-// Transfer timing against the virtual radio tool on a real pty: each full receive and
-// send as a ratio to the line's own time for that exchange at 1200, 9600 and 19200
-// baud, the CPU a 1200-baud receive uses as a fraction of its wall time, and the
-// unpaced time per record. One line per figure.
+// Transfer timing against the virtual radio tool on a real pty. For 1200, 9600 and
+// 19200 baud: the floor (a bare blocking client doing the same exchange: write a byte,
+// read its echo, no threads), then the program's full receive and send, each as a
+// ratio to the line's own time and the program's also to the floor measured just
+// before it. The CPU a 1200-baud receive uses as a fraction of its wall time, and,
+// unpaced, the cost per echoed byte of the program and of the bare client.
+//
+// The program is the system on the terminal host, as zq5270 runs: its terminal is a
+// pty of this process whose other end is read and thrown away.
+//   transfer_bench [BAUD ...]   (default 1200 9600 19200 0; 0 is unpaced)
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "host/serial/serial_device.h"
+#include "host/terminal/terminal_host.h"
 #include "mainscreen/reset.h"
 #include "memory/config.h"
-#include "memory/memory_image.h"
 #include "pc/machine.h"
 #include "radio/transfers.h"
-#include "support/wall_clock_host.h"
+#include "virtualradio/radio.h"
 
 namespace {
+
+FILE* report = stdout;
 
 std::string ToolPath() {
   char self[4096];
@@ -34,26 +49,23 @@ std::string ToolPath() {
   return dir.substr(0, dir.rfind('/') + 1) + "zq5270-radio";
 }
 
-// The radio tool on a pty linked at a scratch path, for as long as the object lives.
+// The radio tool on a pty linked at link, for as long as the object lives.
 class Tool {
  public:
-  explicit Tool(int baud) {
-    char tmpl[] = "/tmp/zqbench.XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    link_ = dir_ + "/radio";
+  Tool(const std::string& link, int baud) : link_(link) {
     std::string tool = ToolPath(), baudText = std::to_string(baud);
     pid_ = fork();
     if (pid_ == 0) {
       if (baud) {
-        execl(tool.c_str(), tool.c_str(), "--link", link_.c_str(), "--baud", baudText.c_str(),
+        execl(tool.c_str(), tool.c_str(), "--link", link.c_str(), "--baud", baudText.c_str(),
               (char*)nullptr);
       } else {
-        execl(tool.c_str(), tool.c_str(), "--link", link_.c_str(), (char*)nullptr);
+        execl(tool.c_str(), tool.c_str(), "--link", link.c_str(), (char*)nullptr);
       }
       _exit(127);
     }
     struct stat st;
-    for (int i = 0; i < 400 && lstat(link_.c_str(), &st) != 0; ++i) {
+    for (int i = 0; i < 400 && lstat(link.c_str(), &st) != 0; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -62,21 +74,75 @@ class Tool {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
-    rmdir(dir_.c_str());
   }
-  const std::string& link() const { return link_; }
 
  private:
-  std::string dir_, link_;
+  std::string link_;
   pid_t pid_ = -1;
 };
 
-uint8_t BaudCodeOf(int baud) {
-  for (uint8_t code = 1; code <= 8; ++code) {
-    if ((75 << code) == baud) return code;
+// The bare client: blocking reads, one byte at a time, as little as a client can do.
+class BareClient {
+ public:
+  explicit BareClient(const std::string& path) {
+    fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t{};
+    if (fd_ < 0 || tcgetattr(fd_, &t) != 0) return;
+    cfmakeraw(&t);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 10;  // a read gives up after a second
+    tcsetattr(fd_, TCSANOW, &t);
+    tcflush(fd_, TCIOFLUSH);
   }
-  return 4;
-}
+  ~BareClient() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Echoed(uint8_t byte) {
+    uint8_t echo;
+    return write(fd_, &byte, 1) == 1 && read(fd_, &echo, 1) == 1 && echo == byte;
+  }
+  bool Read(uint8_t* bytes, int count) {
+    for (int got = 0; got < count;) {
+      ssize_t n = read(fd_, bytes + got, size_t(count - got));
+      if (n <= 0) return false;
+      got += int(n);
+    }
+    return true;
+  }
+
+  // The receive's exchange: the probe, then a read request per record and its answer.
+  int Receive(std::vector<std::vector<uint8_t>>& answers) {
+    if (!Echoed(0)) return 0;
+    answers.clear();
+    for (int a = 0; a < 256; ++a) {
+      if (virtualradio::RecordOfReadAddress(uint8_t(a)) < 0) continue;
+      std::vector<uint8_t> answer(18);
+      if (!Echoed(0xDD) || !Echoed(uint8_t(a)) || !Echoed(0xEE) || !Read(answer.data(), 18)) {
+        return 0;
+      }
+      answers.push_back(answer);
+    }
+    return 1;
+  }
+  // The send's exchange: the probe, then a write packet per record, every byte echoed.
+  // What was received is written back, so the radio's memory stays as it was.
+  int Send(const std::vector<std::vector<uint8_t>>& answers) {
+    if (!Echoed(0)) return 0;
+    size_t next = 0;
+    for (int a = 0; a < 256; ++a) {
+      if (virtualradio::RecordOfReadAddress(uint8_t(a)) < 0 || next >= answers.size()) continue;
+      uint8_t packet[21] = {0xCC, uint8_t(a == 0x01 ? 0x00 : a), 0xEE};
+      std::memcpy(packet + 3, answers[next++].data(), 18);
+      for (uint8_t b : packet) {
+        if (!Echoed(b)) return 0;
+      }
+    }
+    return 1;
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 double CpuSeconds() {
   rusage u;
@@ -99,62 +165,131 @@ Timing Measure(F transfer) {
   return {ok, wall, CpuSeconds() - cpu0};
 }
 
-// A machine bound to the tool's pty; the memory image starts from the defaults.
-struct Machine {
-  test::WallClockHost host;
-  explicit Machine(const std::string& device, int baud) {
-    host.SetSerial(0, host::MakeTtySerial(device));
-    pc::MachineConfig config;
-    config.dataDir = config.tempDir = "/tmp";
-    pc::PowerOn(host, config);
-    zq::ResetSystem();
-    zq::Config.BaudCode = BaudCodeOf(baud ? baud : 19200);
-    zq::Config.PortFlags = 0;
+double MedianWall(std::vector<Timing> v) {
+  std::sort(v.begin(), v.end(), [](const Timing& a, const Timing& b) { return a.wall < b.wall; });
+  return v[v.size() / 2].wall;
+}
+
+// This process's terminal becomes a pty of 80 x 25 whose output is drained and dropped;
+// the reports go to the standard output it had.
+class ScratchTerminal {
+ public:
+  ScratchTerminal() {
+    int slave;
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) return;
+    report = fdopen(dup(1), "w");
+    setvbuf(report, nullptr, _IOLBF, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(slave);
+    drain_ = std::thread([this] {
+      char buf[4096];
+      while (!stop_.load()) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0 && read(master_, buf, sizeof buf) <= 0) break;
+      }
+    });
   }
+  ~ScratchTerminal() {
+    stop_.store(true);
+    if (drain_.joinable()) drain_.join();
+  }
+
+ private:
+  int master_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread drain_;
 };
+
+uint8_t BaudCodeOf(int baud) {
+  for (uint8_t code = 1; code <= 8; ++code) {
+    if ((75 << code) == baud) return code;
+  }
+  return 8;
+}
 
 // Byte-times of each exchange on the line: the probe's zero and its echo; a read is
 // three bytes out and their echoes, then 18 answer bytes; a write packet is 21 bytes
 // out, each with its echo.
 constexpr double kReceiveByteTimes = 2 + 111 * (3 * 2 + 18);
 constexpr double kSendByteTimes = 2 + 111 * 21 * 2;
+constexpr double kSendEchoes = 1 + 111 * 21;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::vector<int> speeds = {1200, 9600, 19200, 0};  // 0: unpaced
+  if (argc > 1) speeds.clear();
+  for (int i = 1; i < argc; ++i) speeds.push_back(std::atoi(argv[i]));
+  char tmpl[] = "/tmp/zqbench.XXXXXX";
+  std::string dir = mkdtemp(tmpl), link = dir + "/radio";
+  setenv("ZQ5270_COM1", link.c_str(), 1);
+  setenv("ZQ5270_COM2", (dir + "/none").c_str(), 1);
+  setenv("TERM", "xterm-256color", 1);
+  ScratchTerminal terminal;
+  host::TerminalHost host;
+  pc::MachineConfig config;
+  config.dataDir = config.tempDir = dir;
+  pc::PowerOn(host, config);
+  host.Idle(pc::Wait::Tick);  // takes the terminal over and draws the first frame
+  auto program = [](int baud) {
+    zq::ResetSystem();
+    zq::Config.BaudCode = BaudCodeOf(baud);
+    zq::Config.PortFlags = 0;
+  };
+  std::vector<std::vector<uint8_t>> answers;
   int status = 0;
-  for (int baud : {1200, 9600, 19200}) {
-    Tool tool(baud);
-    Machine machine(tool.link(), baud);
-    double byteTime = 10.0 / baud;
-    Timing rx = Measure([] { return zq::ReceiveMemory(); });
-    Timing tx = Measure([] { return zq::SendMemory(67); });
-    if (!rx.ok || !tx.ok) {
-      std::printf("transfer at %d baud: FAILED (receive %d, send %d)\n", baud, rx.ok, tx.ok);
+  for (int baud : speeds) {
+    Tool tool(link, baud);
+    // Paced, one of each; unpaced, a few rounds of each in turn and the median, as
+    // the figures are short enough for a busy machine to sway.
+    int rounds = baud ? 1 : 7;
+    std::vector<Timing> floorRx, floorTx, rx, tx;
+    bool ok = true;
+    for (int round = 0; round < rounds && ok; ++round) {
+      {
+        BareClient client(link);
+        floorRx.push_back(Measure([&] { return client.Receive(answers); }));
+        floorTx.push_back(Measure([&] { return client.Send(answers); }));
+      }
+      program(baud);
+      rx.push_back(Measure([] { return zq::ReceiveMemory(); }));
+      tx.push_back(Measure([] { return zq::SendMemory(67); }));
+      ok = floorRx.back().ok && floorTx.back().ok && rx.back().ok && tx.back().ok;
+    }
+    if (!ok) {
+      std::fprintf(report, "transfer at %d baud: FAILED (floor %d %d, receive %d, send %d)\n", baud,
+                   floorRx.back().ok, floorTx.back().ok, rx.back().ok, tx.back().ok);
       status = 1;
       continue;
     }
-    std::printf("receive at %5d baud: %.3f of line time (%.2f s, line %.2f s)\n", baud,
-                rx.wall / (kReceiveByteTimes * byteTime), rx.wall, kReceiveByteTimes * byteTime);
-    std::printf("send    at %5d baud: %.3f of line time (%.2f s, line %.2f s)\n", baud,
-                tx.wall / (kSendByteTimes * byteTime), tx.wall, kSendByteTimes * byteTime);
+    double fRx = MedianWall(floorRx), fTx = MedianWall(floorTx);
+    double pRx = MedianWall(rx), pTx = MedianWall(tx);
+    if (baud == 0) {
+      double perEcho = pTx * 1e6 / kSendEchoes, floorPerEcho = fTx * 1e6 / kSendEchoes;
+      std::fprintf(report, "unpaced send:    %.1f us per echoed byte, floor %.1f us (%.2fx)\n",
+                   perEcho, floorPerEcho, perEcho / floorPerEcho);
+      std::fprintf(report, "unpaced receive: %.1f us per record, floor %.1f us (%.2fx)\n",
+                   pRx * 1e6 / 111, fRx * 1e6 / 111, pRx / fRx);
+      continue;
+    }
+    double byteTime = 10.0 / baud;
+    double lineRx = kReceiveByteTimes * byteTime, lineTx = kSendByteTimes * byteTime;
+    std::fprintf(report, "floor   at %5d baud: receive %.3f, send %.3f of line time\n", baud,
+                 fRx / lineRx, fTx / lineTx);
+    std::fprintf(report, "receive at %5d baud: %.3f of line time, %.3f of the floor (%.2f s)\n",
+                 baud, pRx / lineRx, pRx / fRx, pRx);
+    std::fprintf(report, "send    at %5d baud: %.3f of line time, %.3f of the floor (%.2f s)\n",
+                 baud, pTx / lineTx, pTx / fTx, pTx);
     if (baud == 1200) {
-      std::printf("cpu during a 1200-baud receive: %.2f%% of wall time\n",
-                  100.0 * rx.cpu / rx.wall);
+      std::fprintf(report, "cpu during a 1200-baud receive: %.2f%% of wall time\n",
+                   100.0 * rx[0].cpu / rx[0].wall);
     }
   }
-  {
-    Tool tool(0);
-    Machine machine(tool.link(), 0);
-    Timing rx = Measure([] { return zq::ReceiveMemory(); });
-    Timing tx = Measure([] { return zq::SendMemory(67); });
-    if (!rx.ok || !tx.ok) {
-      std::printf("unpaced transfer: FAILED\n");
-      status = 1;
-    } else {
-      std::printf("unpaced receive: %.1f us per record\n", rx.wall * 1e6 / 111);
-      std::printf("unpaced send:    %.1f us per record\n", tx.wall * 1e6 / 111);
-    }
-  }
+  host.ProgramEnded(0);
+  rmdir(dir.c_str());
   return status;
 }

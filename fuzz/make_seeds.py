@@ -69,6 +69,34 @@ def main():
     keys = b"146.52\r\rHELLO\x80\x97\x98\t\x85\x9d\xa0\x99\x81\x95\x8d\x94\x9b" \
            b"\x84\x9c\x9c\x8a\x8a\xf0\xf0\x8c\x1b"
     write("fuzz_keys", "tour.bin", keys)
+    for name, reads in key_decoder_seeds():
+        write("fuzz_key_decoder", name, b"".join(reads))
+
+
+def read(raw, pause=0):
+    """One read of the key decoder's input: pause 0..6 (0 ms .. 1001 ms), 7 a mode switch."""
+    out = b""
+    while True:
+        part, raw = raw[:31], raw[31:]
+        out += bytes([(pause << 5) | len(part)]) + part
+        if not raw:
+            return out
+        pause = 0
+
+
+def key_decoder_seeds():
+    kitty = bytes([7 << 5])  # the kitty mode on (no bytes read)
+    return [
+        ("xterm.bin", [read(b"\x1bOP\x1b[15~\x1b[1;5A\x1b[Z\x1b[2~\x1b[H"),
+                       read(b"\x1b"), read(b"[A", 1), read(b"\x1b", 4), read(b"a")]),
+        ("vt220_rxvt_console.bin", [read(b"\x1b[1~\x1b[4~\x1b[11~\x1b[a\x1b[7$\x1b\x1b[A"),
+                                    read(b"\x1b[[A\x1b[[E\x1bx\xe9\xc3\xa9")]),
+        ("paste.bin", [read(b"\x1b[200~Ab\r\n1\x1b[A"), read(b"\x1b[20"), read(b"1~x", 2),
+                       read(b"\x1b[200~lost", 0), read(b"", 6)]),
+        ("kitty.bin", [read(b"\x1bP1$r2 q\x1b\\\x1b[?0u\x1b[?62;22c"), kitty,
+                       read(b"\x1b[57443;3u\x1b[97;3u\x1b[97;3:3u\x1b[57443;1:3u"),
+                       read(b"\x1b[99;5u\x1b[O\x1b[13u\x1b[27u")]),
+    ]
 
 
 if __name__ == "__main__":

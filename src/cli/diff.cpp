@@ -3,6 +3,7 @@
 #include "cli/args.h"
 #include "cli/memory_file.h"
 #include "cli/memory_text.h"
+#include "cli/memory_version.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 
@@ -64,11 +65,9 @@ int DiffCommand(Invocation& call) {
   try {
     ArgList args(call);
     std::vector<std::string> operands = args.Operands(2, 2);
-    MemoryFile fa = ResolveMemory(operands[0]);
-    LoadMemory(fa);
+    LoadMemoryOrVersion(operands[0]);
     a = TakeSnapshot();
-    MemoryFile fb = ResolveMemory(operands[1]);
-    LoadMemory(fb);
+    LoadMemoryOrVersion(operands[1]);
     b = TakeSnapshot();
   } catch (Failure& f) {
     f.status = kTrouble;

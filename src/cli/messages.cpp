@@ -20,6 +20,7 @@ void SetOutputs(int out, int err) {
 }
 
 int OutputFd() { return outFd; }
+int ErrorFd() { return errFd; }
 
 std::string Printable(const std::string& text) {
   std::vector<char> out(text.size() + 1);

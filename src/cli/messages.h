@@ -10,6 +10,7 @@ constexpr char kProgramName[] = "zq5270-cli";
 // Where results and messages go (standard output and error unless told).
 void SetOutputs(int outFd, int errFd);
 int OutputFd();
+int ErrorFd();
 
 // text with control characters and broken UTF-8 shown as '?', so names and labels from
 // outside cannot reach a terminal raw.

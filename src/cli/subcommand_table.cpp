@@ -9,11 +9,25 @@ int DiffCommand(Invocation& call);
 int ExportCommand(Invocation& call);
 int ImportCommand(Invocation& call);
 int PortsCommand(Invocation& call);
+int ReceiveCommand(Invocation& call);
+int SendCommand(Invocation& call);
+int UpdateCommand(Invocation& call);
+int HistoryCommand(Invocation& call);
+int RestoreCommand(Invocation& call);
 
 // The FILE operand, in the help of every subcommand that takes one.
 #define FILE_OPERAND                                                          \
   "  FILE  a memory name (FIELD is FIELD.DAT in the data folder) or a path\n" \
   "        to a memory file; without it, the program's current memory\n"
+// The options of the three transfers.
+#define PORT_OPTION                                                                \
+  "  --port PORT  COM1, COM2 or a serial device path, instead of the configured\n" \
+  "               port; the speed and \"Unlock keyboard\" are the configured ones\n"
+#define VERIFY_OPTION                                                           \
+  "  --verify     read back every record written and name each channel, bank\n" \
+  "               label or header field the radio holds otherwise (status 1)\n"
+#define TRANSFER_STATUS \
+  "\nProgress goes to standard error. Exit status 0 done, 1 the link failed.\n"
 
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> table = {
@@ -22,7 +36,8 @@ const std::vector<Subcommand>& Subcommands() {
       {"show", ShowCommand, "[FILE]", "show the channels and banks of a memory as a table",
        FILE_OPERAND},
       {"diff", DiffCommand, "A B", "say what differs between two memories",
-       "  A, B  memory names or paths, as FILE elsewhere\n\n"
+       "  A, B  memory names or paths, as FILE elsewhere, or FILE@VERSION for a\n"
+       "        version kept in FILE's history (as 'history' lists it)\n\n"
        "One line per differing channel, bank label, bank enable, priority or stamp,\n"
        "old -> new. Exit status 0 when they are the same, 1 when they differ, 2 on\n"
        "trouble.\n"},
@@ -49,6 +64,30 @@ const std::vector<Subcommand>& Subcommands() {
        "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
        "adapters and the built-in ports that answer, what COM1 and COM2 are set to\n"
        "($ZQ5270_COM1, $ZQ5270_COM2), and whether this user may open each.\n"},
+      {"receive", ReceiveCommand, "[--port PORT] [FILE]",
+       "receive the radio's memory into FILE as F3 does",
+       FILE_OPERAND
+       "        (a new name begins a new memory)\n" PORT_OPTION
+       "\nFILE is written only when the whole memory came; the content it had is kept\n"
+       "in its history." TRANSFER_STATUS},
+      {"send", SendCommand, "[--port PORT] [--verify] [FILE]",
+       "send all of FILE to the radio, stamped, as F9 does",
+       FILE_OPERAND PORT_OPTION VERIFY_OPTION "\nFILE is saved afterwards, so its stamp and marks "
+                                              "say what the radio holds.\n" TRANSFER_STATUS},
+      {"update", UpdateCommand, "[--port PORT] [--verify] [FILE]",
+       "send what changed in FILE since the radio saw it, as F5 does",
+       FILE_OPERAND PORT_OPTION VERIFY_OPTION
+       "\nEverything is sent when the radio's stamp is not FILE's. FILE is saved\n"
+       "afterwards." TRANSFER_STATUS},
+      {"history", HistoryCommand, "[FILE]", "list the versions kept of a memory, newest first",
+       FILE_OPERAND "\nA version is the content a memory of the data folder had before a save, a\n"
+                    "receive, an import, a restore or a delete replaced or removed it: when, the\n"
+                    "channels holding a frequency, the channels that differ from FILE now.\n"},
+      {"restore", RestoreCommand, "FILE VERSION",
+       "bring back a version of a memory, keeping the current content as one",
+       FILE_OPERAND "  VERSION  its number in the history (1 the newest) or its name\n"
+                    "           (20241231-235959)\n\n"
+                    "Elsewhere FILE@VERSION names a version wherever a memory is read (diff).\n"},
   };
   return table;
 }

@@ -50,6 +50,7 @@ int FileSelector() {
   s.listMode = false;
   s.result = 0;
   s.leave = false;
+  s.noteShown = false;
 
   ScanCatalogue();
   OpenCatalogueWindow();
@@ -59,6 +60,12 @@ int FileSelector() {
 
   for (;;) {
     PanelKey key = WaitPanelKey();
+    if (s.noteShown) {
+      SetColours(14, 0);
+      MoveCursor(23, 12);
+      ScreenPrintf("%22s", "");
+      s.noteShown = false;
+    }
     if (key.ascii != 0) {
       SelectorOrdinaryKey(s, key.ascii);
     } else {

@@ -29,19 +29,15 @@ bool LoadListingBuffer(const char* path) {
   return true;
 }
 
-void SendLine(const char* text) {
-  SendToPrinter(text);
-  SendLineEnd();
-}
+// Each returns non-zero once the printer has failed (the message is shown).
+int SendLine(const char* text) { return SendToPrinter(text) || SendLineEnd(); }
 
-void SendPageHeading(const char* name, int page, const char* date) {
+int SendPageHeading(const char* name, int page, const char* date) {
   char line[kListingLineSize];
   FormatHeadingLine1(line, name, page);
-  SendLine(line);
+  if (SendLine(line)) return 1;
   FormatHeadingLine2(line, ListingBuffer[HEADER_RECORD].Label, date);
-  SendLine(line);
-  SendLineEnd();
-  SendLine(kListingColumnHeader);
+  return SendLine(line) || SendLineEnd() || SendLine(kListingColumnHeader);
 }
 
 // A key stops the listing; it is consumed with its scan code. The idle call lets the
@@ -75,22 +71,27 @@ void PrintListing(const char* path, const char* name) {
   uint8_t priority = ListingBuffer[HEADER_RECORD].Flags;
   int priorityIndex = (priority >> 4) * 10 + (priority & 0x0F) - 11;
 
+  // A printer that failed ends the listing: one that timed out would only be waited
+  // for again, text after text, and one that refused a character would sound the error
+  // tone for each of the two hundred texts still to come.
   char line[kListingLineSize];
   for (int i = 0; i < 100; ++i) {
     if (StopKeyPressed()) return;
     int bank = i / 10, channel = i % 10;
     if (channel == 0) {
       if (i == 0 || i == 50) {
-        if (i == 50) SendToPrinter("\f");
-        SendPageHeading(name, i == 0 ? 1 : 2, date);
+        if (i == 50 && SendToPrinter("\f")) return;
+        if (SendPageHeading(name, i == 0 ? 1 : 2, date)) return;
       }
       FormatBankLine(line, bank, ListingBuffer[BANK_RECORD + bank]);
-      SendLine(line);
+      if (SendLine(line)) return;
     }
     FormatChannelLine(line, channel, i == priorityIndex, ListingBuffer[i]);
-    SendLine(line);
+    if (SendLine(line)) return;
   }
-  SendToPrinter("\f");
+  if (SendToPrinter("\f")) return;
+  // A spooler says only at the end whether it took the job.
+  if (EndPrintJob() & PRINTER_ERROR_BITS) ShowMessage(3);
 }
 
 void ResetListing() { std::memset(ListingBuffer, 0, sizeof ListingBuffer); }

@@ -13,6 +13,9 @@ void PrintListing(const char* path, const char* name);
 uint8_t InitPrinter();
 int SendToPrinter(const char* text);
 int SendLineEnd();
+// After the last character: waits until the printer has the whole listing and returns
+// its status (a spooler may still refuse the job here).
+uint8_t EndPrintJob();
 
 // Back to the state at program load (tests run the program many times).
 void ResetListing();

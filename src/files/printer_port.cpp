@@ -9,6 +9,8 @@ namespace zq {
 
 uint8_t InitPrinter() { return pc::PrinterInitialise(); }
 
+uint8_t EndPrintJob() { return pc::PrinterFinishJob(); }
+
 int SendToPrinter(const char* text) {
   for (const char* p = text; *p != 0; ++p) {
     uint8_t status = pc::PrinterPrintChar(uint8_t(*p));

@@ -4,6 +4,7 @@
 #include "files/catalogue.h"
 #include "files/file_selector.h"
 #include "files/selector_steps.h"
+#include "memory/memory_image.h"
 #include "pc/scan_codes.h"
 
 namespace zq {
@@ -55,6 +56,23 @@ void MoveHighlightDown(SelectorState& s) {
   }
 }
 
+// A name no memory file can have would become current and fail every save: Enter is
+// refused and the user told, and the panel stays as it was.
+bool ChosenNameCanBeSaved(SelectorState& s) {
+  char name[8];
+  ChosenName(s, name);
+  const char* refusal = !IsSavableName(name)   ? "Not a usable file name"
+                        : !CanHoldMemory(name) ? "Not a memory file"
+                                               : nullptr;
+  if (!refusal) return true;
+  Beep();
+  SetColours(14, 0);
+  MoveCursor(23, 12);
+  ScreenPrintf("%s", refusal);
+  s.noteShown = true;
+  return false;
+}
+
 }  // namespace
 
 void SelectorOrdinaryKey(SelectorState& s, uint8_t ascii) {
@@ -66,6 +84,7 @@ void SelectorOrdinaryKey(SelectorState& s, uint8_t ascii) {
       RewriteNameField(s);
       return;
     case 13:
+      if (!ChosenNameCanBeSaved(s)) return;
       s.result = 2;
       s.leave = true;
       return;

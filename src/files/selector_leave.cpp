@@ -2,6 +2,7 @@
 // screen back.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/screen.h"
 #include "console/windows.h"
@@ -10,6 +11,7 @@
 #include "mainscreen/command_bar.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
+#include "pc/cp437.h"
 
 namespace zq {
 
@@ -17,8 +19,22 @@ namespace {
 
 enum class Unsaved { None, Kept, NotKept };
 
+// The message row from column 12 to the end of the screen.
+constexpr int kNoteWidth = 69;
+
+// The copy's full path, in the screen's code page; cut at the front only when even the
+// short form cannot hold it.
+void KeptNote(char (&note)[kNoteWidth + 1], const char* where) {
+  std::string path = pc::Utf8ToCp437(where);
+  const char* lead = "Unsaved memory kept in ";
+  if (std::strlen(lead) + path.size() > kNoteWidth) lead = "Kept in ";
+  size_t room = kNoteWidth - std::strlen(lead);
+  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+  std::snprintf(note, sizeof note, "%s%s", lead, path.c_str());
+}
+
 // The save on opening may have failed; the reload must not throw that image away.
-Unsaved KeepUnsavedImage(char (&note)[45]) {
+Unsaved KeepUnsavedImage(char (&note)[kNoteWidth + 1]) {
   if (!ImageChanged) return Unsaved::None;
   char where[256] = {};
   if (!KeepRecoveryCopy(where)) {
@@ -26,19 +42,24 @@ Unsaved KeepUnsavedImage(char (&note)[45]) {
     return Unsaved::NotKept;
   }
   where[sizeof where - 1] = 0;
-  const char* slash = std::strrchr(where, '/');
-  const char* base = slash ? slash + 1 : where;
-  const char* backslash = std::strrchr(base, '\\');
-  if (backslash) base = backslash + 1;
-  std::snprintf(note, sizeof note, "Unsaved memory kept in %.12s", base);
+  KeptNote(note, where);
   return Unsaved::Kept;
 }
 
 }  // namespace
 
+void ChosenName(const SelectorState& s, char (&fileName)[8]) {
+  const Catalogue& c = FileCatalogue;
+  // After deletions emptied the list there is no highlighted name: take the typed one.
+  if (s.listMode && c.count > 0) {
+    std::memcpy(fileName, c.names[c.highlight], 8);
+  } else {
+    TypedNameToFileName(s.name, fileName);
+  }
+}
+
 int LeaveSelector(SelectorState& s) {
-  Catalogue& c = FileCatalogue;
-  char note[45] = {};
+  char note[kNoteWidth + 1] = {};
   Unsaved unsaved = s.result != 0 ? KeepUnsavedImage(note) : Unsaved::None;
 
   if (unsaved == Unsaved::NotKept) {
@@ -46,15 +67,13 @@ int LeaveSelector(SelectorState& s) {
     s.result = 0;
   }
   if (s.result == 2) {
-    // After deletions emptied the list there is no highlighted name: take the typed one.
-    if (s.listMode && c.count > 0) {
-      std::memcpy(Config.FileName, c.names[c.highlight], 8);
-    } else {
-      TypedNameToFileName(s.name, Config.FileName);
-    }
+    ChosenName(s, Config.FileName);
     ConfigChanged = 1;
   }
-  if (s.result != 0) LoadImage();
+  if (s.result != 0) {
+    LoadImage();
+    ImageChanged = 0;  // what was unsaved is in its copy; the new file is as on disk
+  }
   CloseWindow();
   HideCursor();
   ShowCommandBar(1);

@@ -11,7 +11,11 @@ struct SelectorState {
   bool listMode;
   int result;  // 0 unchanged, 1 current file deleted, 2 a file chosen
   bool leave;
+  bool noteShown;  // a refusal stands on the message row until the next key
 };
+
+// The name Enter takes: the highlighted one in list mode, else the typed one.
+void ChosenName(const SelectorState& s, char (&fileName)[8]);
 
 // Key handling; sets leave (and result 2 for Enter).
 void SelectorOrdinaryKey(SelectorState& s, uint8_t ascii);

@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +9,13 @@
 #include <vector>
 
 #include "host/disk/data_dir.h"
+#include "host/files/memory_history.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
 #include "mainscreen/reset.h"
 #include "memory/config.h"
+#include "pc/cp437.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 
 namespace {
@@ -30,10 +32,11 @@ std::string DosBaseName(const char* argv0) {
   if (slash != std::string::npos) name = name.substr(slash + 1);
   size_t dot = name.find('.');
   if (dot != std::string::npos) name = name.substr(0, dot);
+  // The host's name is UTF-8; the program's own path is in its code page.
   std::string base;
-  for (char c : name) {
+  for (char c : pc::Utf8ToCp437(name)) {
     if (base.size() == 8) break;
-    base += char(std::toupper(static_cast<unsigned char>(c)));
+    base += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   }
   return base.empty() ? "ZQ5270" : base;
 }
@@ -71,8 +74,9 @@ int Usage(const char* argv0) {
       "                  lp is on the PATH, else no printer)\n"
       "  NO_COLOR        when set, a monochrome display\n"
       "  TMPDIR          where a recovery copy goes when it cannot be kept beside the file\n"
+      "  ZQ5270_TRACE    a file every link appends a trace of its bytes to\n"
       "Data: %s.CFG and the .DAT memory files in %s\n",
-      zq::kProgramVersion, base.c_str(), DataDirText().c_str());
+      zq::kProgramVersion, pc::DosTextToUtf8(base).c_str(), DataDirText().c_str());
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
@@ -110,12 +114,17 @@ int main(int argc, char** argv) {
     }
   }
   pc::PowerOn(terminal, config);
+  host::MemoryHistory history(config.dataDir, pc::LocalNow, [](const std::string& message) {
+    std::string line = "zq5270: " + message + "\n";
+    pc::host().Output(2, line.data(), line.size());  // held while the screen is ours
+  });
+  pc::BindContentKeeper(&history);
   zq::ResetSystem();
 
   std::vector<std::string> args;
   args.push_back("C:\\" + DosBaseName(argc > 0 ? argv[0] : nullptr) + ".EXE");
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
-  if (int sig = terminal.TerminationRequested()) status = 128 + sig;
+  pc::BindContentKeeper(nullptr);
   return status;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/companion.h"
 #include "host/cli/cli_host.h"
+#include "host/files/memory_history.h"
 
 namespace {
 std::string EnvOr(const char* name, const char* dflt) {
@@ -25,5 +26,12 @@ int main(int argc, char** argv) {
   config.tempDir = EnvOr("TMPDIR", "/tmp");
   config.monochrome = std::getenv("NO_COLOR") != nullptr;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return cli::RunCompanion(cliHost, config, args);
+  host::MemoryHistory history(config.dataDir, pc::LocalNow, [](const std::string& message) {
+    std::string line = "zq5270-cli: " + message + "\n";
+    pc::host().Output(2, line.data(), line.size());
+  });
+  pc::BindContentKeeper(&history);
+  int status = cli::RunCompanion(cliHost, config, args);
+  pc::BindContentKeeper(nullptr);
+  return status;
 }

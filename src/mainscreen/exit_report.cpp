@@ -44,7 +44,7 @@ std::string Printable(const std::string& text) {
 }
 
 std::string Describe(const char* dosPath) {
-  std::string text = Printable(dosPath);
+  std::string text = Printable(pc::DosTextToUtf8(dosPath));
   std::string host = pc::DosHostPath(dosPath);
   if (!host.empty()) text += " (" + Printable(host) + ")";
   return text;

@@ -9,7 +9,7 @@ void ShowMessage(int code) {
   SetColours(14, 0);
   MoveCursor(23, 12);
   if (code == -1) {
-    ScreenPrintf("%44s", "");
+    ScreenPrintf("%69s", "");  // to the end of the row: a file's path may be that long
     return;
   }
   static const char* const texts[] = {"Radio link failed!", "Improper radio response!",

@@ -4,6 +4,7 @@
 #include "mainscreen/main_loop.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
+#include "pc/idle.h"
 #include "radio/link.h"
 #include "radio/transfers.h"
 
@@ -32,6 +33,7 @@ int ProgramMain(int argc, char** argv) {
 
 int ExitSequence() {
   started = false;
+  pc::FinishWithoutInterruption();  // the report of a failed save must not be cut off
   CloseConfig();
   ClearScreen();
   ShowCursor();

@@ -23,6 +23,17 @@ size_t Utf8Length(const unsigned char* text) {
   if (c == 0xC2 && text[1] < 0xA0) return 0;
   return extra + 1;
 }
+
+// A copy is a file of its own, never written over anything: a short one is removed.
+bool WriteNewFile(char* made, const char* path, const void* data, uint16_t size) {
+  int handle = CreateNumbered(made, path);
+  if (handle < 0) return false;
+  bool ok = pc::DosWrite(handle, data, size) == size;
+  ok = pc::DosCommit(handle) == 0 && ok;
+  ok = pc::DosClose(handle) == 0 && ok;
+  if (!ok) pc::DosDelete(made);
+  return ok;
+}
 }  // namespace
 
 void CopyPrintable(char* dest, size_t size, const char* text) {
@@ -46,8 +57,9 @@ int KeepCopy(const char* path, const void* data, uint16_t size, char* where) {
   char temp[80];
   OnTempDrive(temp, path);
   for (const char* target : {path, static_cast<const char*>(temp)}) {
-    if (ReplaceFile(target, data, size)) {
-      CopyPrintable(where, 256, pc::DosHostPath(target).c_str());
+    char copy[80];
+    if (WriteNewFile(copy, target, data, size)) {
+      CopyPrintable(where, 256, pc::DosHostPath(copy).c_str());
       return 1;
     }
   }

@@ -54,6 +54,12 @@ void ResetImage();
 // dest (room for 80 characters) = the directory of ProgramPath, up to 8 characters of
 // name, ".DAT".
 void MakeDatPath(char* dest, const char* name);
+// Whether a file can be made for the 8-byte name: a valid DOS name, so no blank in it,
+// none in front, not empty, nothing a name cannot hold.
+bool IsSavableName(const char* name);
+// Whether the name's file could hold a memory: there is none yet, or it can be read and
+// is empty or one image long (any other file is neither loaded nor overwritten).
+bool CanHoldMemory(const char* name);
 void LoadImage();
 void SaveImageIfChanged();
 

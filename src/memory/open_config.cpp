@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "memory/config.h"
 #include "memory/config_internal.h"
+#include "memory/memory_image.h"
 #include "memory/memory_internal.h"
 #include "pc/dos.h"
 
@@ -16,8 +17,8 @@ constexpr int32_t kConfigSize = sizeof(ConfigRecord);
 
 // Says which file could not be had and why, rather than ending without a word.
 [[noreturn]] void CannotOpen(int error) {
-  char dosPath[80], hostPath[256], message[512];
-  memory::CopyPrintable(dosPath, sizeof dosPath, ConfigPath);
+  char dosPath[256], hostPath[256], message[640];
+  memory::CopyPrintable(dosPath, sizeof dosPath, pc::DosTextToUtf8(ConfigPath).c_str());
   std::string host = pc::DosHostPath(ConfigPath);
   memory::CopyPrintable(hostPath, sizeof hostPath, host.empty() ? "no host path" : host.c_str());
   int n = std::snprintf(message, sizeof message,
@@ -36,13 +37,17 @@ constexpr int32_t kConfigSize = sizeof(ConfigRecord);
   pc::DosExit(1);
 }
 
+void SetDefaultName() {
+  std::memset(Config.FileName, 0, sizeof Config.FileName);
+  std::memcpy(Config.FileName, "DEFAULT", 7);
+}
 }  // namespace
 
 void SetConfigDefaults() {
   std::memset(&Config, 0, sizeof Config);
   Config.BaudCode = 4;                     // 1200 baud
   Config.PortFlags = CFG_UNLOCK_KEYBOARD;  // COM1
-  std::memcpy(Config.FileName, "DEFAULT", 7);
+  SetDefaultName();
 }
 
 int OpenConfig(int argc, char** argv) {
@@ -62,6 +67,12 @@ int OpenConfig(int argc, char** argv) {
     ConfigRecord record;
     if (pc::DosRead(handle, &record, kConfigSize) != kConfigSize) Improper(handle);
     Config = record;
+    // A name no file can have would fail every save; what is edited goes to the
+    // default file instead, and the repaired name is written back.
+    if (!IsSavableName(Config.FileName)) {
+      SetDefaultName();
+      ConfigChanged = 1;
+    }
   } else {
     Improper(handle);
   }

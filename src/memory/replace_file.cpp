@@ -23,9 +23,9 @@ void OnTempDrive(char* dest, const char* path) {
 }
 
 int ReplaceFile(const char* dosPath, const void* data, uint16_t size) {
-  char temp[80];
-  WithExtension(temp, dosPath, ".$$$");
-  int handle = pc::DosCreate(temp, 0);
+  char scratch[80], temp[80];
+  WithExtension(scratch, dosPath, ".$$$");
+  int handle = CreateNumbered(temp, scratch);
   if (handle < 0) return 0;
   bool ok = pc::DosWrite(handle, data, size) == size;
   ok = pc::DosCommit(handle) == 0 && ok;

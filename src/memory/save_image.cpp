@@ -36,8 +36,8 @@ int KeepRecoveryCopy(char* where) {
   MakeDatPath(path, Config.FileName);
   memory::WithExtension(copy, path, ".SAV");
   if (memory::KeepCopy(copy, ImageBytes(), IMAGE_SIZE, where)) return 1;
-  // A typed name may hold blanks or be empty, which no DOS file can be named: keep the
-  // image under the program's own name on the temporary drive rather than lose it.
+  // Should the name be one no DOS file can have, keep the image under the program's
+  // own name on the temporary drive rather than lose it.
   char own[80];
   memory::WithExtension(copy, ProgramPath, ".SAV");
   memory::OnTempDrive(own, copy);

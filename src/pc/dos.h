@@ -3,10 +3,12 @@
 //
 // Drive C: is the data directory; its root holds every file the program sees. Drive T:
 // is the host's temporary directory, kept for recovery copies. Names are DOS 8.3 names
-// matched without regard to case; names that are not valid 8.3 names do not exist.
+// in code page 437, matched without regard to case; on the host they are UTF-8. Host
+// names that are not valid 8.3 names, or not UTF-8 in the code page, do not exist.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -20,14 +22,20 @@ enum : int {
   DOSERR_NO_MORE_FILES = 18,
   DOSERR_WRITE_FAULT = 29,
   DOSERR_DISK_FULL = 39,
+  DOSERR_FILE_EXISTS = 80,
 };
 const char* DosErrorText(int code);
 
 // Open modes for DosOpen.
 enum : uint8_t { DOS_READ = 0, DOS_WRITE = 1, DOS_READ_WRITE = 2 };
 // Attributes.
-enum : uint8_t { DOSATTR_READ_ONLY = 0x01, DOSATTR_HIDDEN = 0x02, DOSATTR_SYSTEM = 0x04,
-                 DOSATTR_DIRECTORY = 0x10, DOSATTR_ARCHIVE = 0x20 };
+enum : uint8_t {
+  DOSATTR_READ_ONLY = 0x01,
+  DOSATTR_HIDDEN = 0x02,
+  DOSATTR_SYSTEM = 0x04,
+  DOSATTR_DIRECTORY = 0x10,
+  DOSATTR_ARCHIVE = 0x20
+};
 
 // Sets where drives C: and T: live on the host. Closes every open handle.
 void DosSetDrives(const std::string& dataDir, const std::string& tempDir);
@@ -39,29 +47,41 @@ void DosAttachFile(const std::string& hostPath, const std::string& dosName);
 std::string DosHostPath(const char* dosPath);
 
 // File handles: each returns the handle (5 and up) or a byte count, or -error.
-int DosOpen(const char* path, uint8_t mode);      // function 3Dh
-int DosCreate(const char* path, uint8_t attr);    // function 3Ch: creates or truncates
-int DosClose(int handle);                         // function 3Eh
-int DosRead(int handle, void* buffer, uint16_t count);          // function 3Fh
-int DosWrite(int handle, const void* buffer, uint16_t count);   // function 40h
+int DosOpen(const char* path, uint8_t mode);    // function 3Dh
+int DosCreate(const char* path, uint8_t attr);  // function 3Ch: creates or truncates
+// Function 5Bh: creates a file that does not exist yet, else -DOSERR_FILE_EXISTS; a link
+// of that name counts as existing and is never followed. Files created on T: are
+// readable by their owner only, as that folder is shared.
+int DosCreateNew(const char* path, uint8_t attr);
+int DosClose(int handle);                                      // function 3Eh
+int DosRead(int handle, void* buffer, uint16_t count);         // function 3Fh
+int DosWrite(int handle, const void* buffer, uint16_t count);  // function 40h
 // Function 42h: origin 0 start, 1 current, 2 end. Returns the new position or -error.
 int32_t DosSeek(int handle, int32_t offset, uint8_t origin);
 // The file's length, found by seeking to the end and back.
 int32_t DosFileLength(int handle);
-int DosCommit(int handle);                        // function 68h: flush to disk
-int DosDelete(const char* path);                  // function 41h
-int DosRename(const char* from, const char* to);  // function 56h: replaces an existing target
-int DosGetAttributes(const char* path);           // function 43h
+int DosCommit(int handle);        // function 68h: flush to disk
+int DosDelete(const char* path);  // function 41h
+// Function 56h. Replaces an existing target, which keeps its permission bits and (where
+// the owner may) its group; a target that is a link to a file has that file replaced,
+// the link stays.
+int DosRename(const char* from, const char* to);
+int DosGetAttributes(const char* path);  // function 43h
 
 // Directory search, functions 4Eh and 4Fh.
 struct DosFindData {
   uint8_t attr = 0;
   uint32_t size = 0;
   char name[13] = {};  // 8.3 name, upper case, terminated
-  // Private to the search.
+  // Private to the search: the matching names, read from the directory at find first.
+  struct Match {
+    std::string dos;   // upper-case 8.3 name
+    std::string host;  // the host file it stands for
+  };
   std::string pattern;
   std::string directory;
   uint8_t wantAttr = 0;
+  std::vector<Match> matches;
   size_t next = 0;
 };
 // 0 on a match, or -DOSERR_NO_MORE_FILES / -DOSERR_PATH_NOT_FOUND.
@@ -90,7 +110,10 @@ struct ProgramExit {
 // Closes all handles and clears the vector handlers and drives; part of power-on.
 void ResetDos();
 
-// Is name (no directory) a valid DOS 8.3 file name?
+// Is name (no directory, code page 437) a valid DOS 8.3 file name?
 bool IsValidDosName(const std::string& name);
+// DOS text (code page 437, as names and paths are held) in UTF-8, as the host's file
+// names are; codes below 128 pass unchanged.
+std::string DosTextToUtf8(const std::string& text);
 
 }  // namespace pc

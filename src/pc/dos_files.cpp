@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "pc/content_keeper.h"
 #include "pc/dos.h"
 #include "pc/dos_internal.h"
 
@@ -20,18 +21,30 @@ std::array<int, kHandles> fds = [] {
   a.fill(-1);
   return a;
 }();
+}  // namespace
 
-int FromErrno(int err) {
+int DosErrorFromErrno(int err) {
   switch (err) {
-    case ENOENT: return -DOSERR_FILE_NOT_FOUND;
-    case ENOTDIR: return -DOSERR_PATH_NOT_FOUND;
-    case EMFILE: case ENFILE: return -DOSERR_TOO_MANY_OPEN;
-    case ENOSPC: case EDQUOT: return -DOSERR_DISK_FULL;
-    case EIO: return -DOSERR_WRITE_FAULT;
-    default: return -DOSERR_ACCESS_DENIED;
+    case ENOENT:
+      return -DOSERR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return -DOSERR_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+      return -DOSERR_TOO_MANY_OPEN;
+    case ENOSPC:
+    case EDQUOT:
+      return -DOSERR_DISK_FULL;
+    case EEXIST:
+      return -DOSERR_FILE_EXISTS;
+    case EIO:
+      return -DOSERR_WRITE_FAULT;
+    default:
+      return -DOSERR_ACCESS_DENIED;
   }
 }
 
+namespace {
 int Allocate(int fd) {
   for (int h = kFirstHandle; h < kHandles; ++h) {
     if (fds[h] < 0) {
@@ -61,15 +74,26 @@ bool IsReadOnly(const std::string& path) {
 const char* DosErrorText(int code) {
   if (code < 0) code = -code;
   switch (code) {
-    case DOSERR_FILE_NOT_FOUND: return "file not found";
-    case DOSERR_PATH_NOT_FOUND: return "path not found";
-    case DOSERR_TOO_MANY_OPEN: return "too many open files";
-    case DOSERR_ACCESS_DENIED: return "access denied";
-    case DOSERR_INVALID_HANDLE: return "invalid handle";
-    case DOSERR_NO_MORE_FILES: return "no more files";
-    case DOSERR_WRITE_FAULT: return "write fault";
-    case DOSERR_DISK_FULL: return "disk full";
-    default: return "error";
+    case DOSERR_FILE_NOT_FOUND:
+      return "file not found";
+    case DOSERR_PATH_NOT_FOUND:
+      return "path not found";
+    case DOSERR_TOO_MANY_OPEN:
+      return "too many open files";
+    case DOSERR_ACCESS_DENIED:
+      return "access denied";
+    case DOSERR_INVALID_HANDLE:
+      return "invalid handle";
+    case DOSERR_NO_MORE_FILES:
+      return "no more files";
+    case DOSERR_WRITE_FAULT:
+      return "write fault";
+    case DOSERR_DISK_FULL:
+      return "disk full";
+    case DOSERR_FILE_EXISTS:
+      return "file exists";
+    default:
+      return "error";
   }
 }
 
@@ -79,8 +103,9 @@ int DosOpen(const char* path, uint8_t mode) {
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
   if ((mode & 3) != DOS_READ && IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;
   int flags = (mode & 3) == DOS_READ ? O_RDONLY : (mode & 3) == DOS_WRITE ? O_WRONLY : O_RDWR;
-  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return FromErrno(errno);
+  // A link the user made stands for the file it points at.
+  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return DosErrorFromErrno(errno);
   return Allocate(fd);
 }
 
@@ -90,9 +115,23 @@ int DosCreate(const char* path, uint8_t attr) {
   struct stat st;
   if (::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;
+  BeforeReplacing(hostPath);
   mode_t perm = (attr & DOSATTR_READ_ONLY) ? 0444 : 0666;
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, perm);
-  if (fd < 0) return FromErrno(errno);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  return Allocate(fd);
+}
+
+int DosCreateNew(const char* path, uint8_t attr) {
+  std::string directory, name, hostPath;
+  if (int r = SplitDosPath(path, directory, name); r < 0) return r;
+  if (int r = ResolveDosPath(path, true, hostPath); r < 0) return r;
+  mode_t perm = directory == Drives().tempDir ? 0600 : 0666;
+  if (attr & DOSATTR_READ_ONLY) perm &= 0444;
+  // A name held under another spelling is taken too; O_EXCL refuses a file or a link.
+  if (hostPath != directory + "/" + DosTextToUtf8(name)) return -DOSERR_FILE_EXISTS;
+  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, perm);
+  if (fd < 0) return DosErrorFromErrno(errno);
   return Allocate(fd);
 }
 
@@ -100,7 +139,7 @@ int DosClose(int handle) {
   int fd = Fd(handle);
   if (fd < 0) return -DOSERR_INVALID_HANDLE;
   fds[handle] = -1;
-  return ::close(fd) == 0 ? 0 : FromErrno(errno);
+  return ::close(fd) == 0 ? 0 : DosErrorFromErrno(errno);
 }
 
 int DosRead(int handle, void* buffer, uint16_t count) {
@@ -110,7 +149,7 @@ int DosRead(int handle, void* buffer, uint16_t count) {
   while (done < count) {
     ssize_t n = ::read(fd, static_cast<char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return done ? int(done) : FromErrno(errno);
+    if (n < 0) return done ? int(done) : DosErrorFromErrno(errno);
     if (n == 0) break;
     done += size_t(n);
   }
@@ -128,7 +167,7 @@ int DosWrite(int handle, const void* buffer, uint16_t count) {
   while (done < count) {
     ssize_t n = ::write(fd, static_cast<const char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return done ? int(done) : FromErrno(errno);
+    if (n < 0) return done ? int(done) : DosErrorFromErrno(errno);
     done += size_t(n);
   }
   return int(done);
@@ -139,7 +178,7 @@ int32_t DosSeek(int handle, int32_t offset, uint8_t origin) {
   if (fd < 0) return -DOSERR_INVALID_HANDLE;
   int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
   off_t r = ::lseek(fd, offset, whence);
-  if (r < 0) return FromErrno(errno);
+  if (r < 0) return DosErrorFromErrno(errno);
   return int32_t(uint32_t(r));
 }
 
@@ -149,7 +188,7 @@ int32_t DosFileLength(int handle) {
   off_t here = ::lseek(fd, 0, SEEK_CUR);
   off_t end = ::lseek(fd, 0, SEEK_END);
   ::lseek(fd, here, SEEK_SET);
-  if (end < 0) return FromErrno(errno);
+  if (end < 0) return DosErrorFromErrno(errno);
   // DOS lengths are 32 bits; anything larger is not a file this program can use.
   if (end > 0x7FFFFFFF) return 0x7FFFFFFF;
   return int32_t(end);
@@ -158,7 +197,7 @@ int32_t DosFileLength(int handle) {
 int DosCommit(int handle) {
   int fd = Fd(handle);
   if (fd < 0) return -DOSERR_INVALID_HANDLE;
-  return ::fsync(fd) == 0 ? 0 : FromErrno(errno);
+  return ::fsync(fd) == 0 ? 0 : DosErrorFromErrno(errno);
 }
 
 int DosDelete(const char* path) {
@@ -166,7 +205,8 @@ int DosDelete(const char* path) {
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;  // as DOS refuses it
-  return ::unlink(hostPath.c_str()) == 0 ? 0 : FromErrno(errno);
+  BeforeReplacing(hostPath);
+  return ::unlink(hostPath.c_str()) == 0 ? 0 : DosErrorFromErrno(errno);
 }
 
 int DosRename(const char* from, const char* to) {
@@ -174,22 +214,15 @@ int DosRename(const char* from, const char* to) {
   if (int r = ResolveDosPath(from, false, src); r < 0) return r;
   if (int r = ResolveDosPath(to, true, dst); r < 0) return r;
   if (!IsRegularFile(src) || IsReadOnly(dst)) return -DOSERR_ACCESS_DENIED;
-  if (::rename(src.c_str(), dst.c_str()) != 0) return FromErrno(errno);
-  // Make the rename itself durable.
-  std::string dir = dst.substr(0, dst.rfind('/'));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return 0;
+  BeforeReplacing(dst);
+  return ReplaceHostFile(src, dst);
 }
 
 int DosGetAttributes(const char* path) {
   std::string hostPath;
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   struct stat st;
-  if (::stat(hostPath.c_str(), &st) != 0) return FromErrno(errno);
+  if (::stat(hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   int attr = S_ISDIR(st.st_mode) ? DOSATTR_DIRECTORY : DOSATTR_ARCHIVE;
   if ((st.st_mode & 0222) == 0) attr |= DOSATTR_READ_ONLY;
   return attr;

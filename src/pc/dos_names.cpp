@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "pc/cp437.h"
 #include "pc/dos.h"
 #include "pc/dos_internal.h"
 
@@ -18,11 +19,46 @@ bool ValidNameChar(unsigned char c) {
   return c >= 128 || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
+// DOS folds the letters a to z only.
 std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
   return s;
 }
 }  // namespace
+
+std::string DosTextToUtf8(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+    } else {
+      AppendCp437Utf8(out, static_cast<unsigned char>(c));
+    }
+  }
+  return out;
+}
+
+bool DosNameOfHostName(const std::string& hostName, std::string& upperDosName) {
+  std::string dos;
+  for (size_t i = 0; i < hostName.size();) {
+    char32_t cp;
+    size_t length;
+    if (!DecodeUtf8(hostName, i, cp, length)) return false;
+    if (cp < 0x80) {
+      dos += char(cp);
+    } else {
+      int code = UnicodeToCp437Code(cp);
+      if (code < 0x80) return false;  // not in the code page, or one of its symbols
+      dos += char(code);
+    }
+    i += length;
+  }
+  if (!IsValidDosName(dos)) return false;
+  upperDosName = Upper(dos);
+  return true;
+}
 
 DriveState& Drives() {
   static DriveState d;
@@ -35,8 +71,10 @@ bool IsValidDosName(const std::string& name) {
   std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
   if (dot != std::string::npos && ext.empty()) return false;
-  for (unsigned char c : base) if (!ValidNameChar(c)) return false;
-  for (unsigned char c : ext) if (!ValidNameChar(c)) return false;
+  for (unsigned char c : base)
+    if (!ValidNameChar(c)) return false;
+  for (unsigned char c : ext)
+    if (!ValidNameChar(c)) return false;
   return true;
 }
 
@@ -66,17 +104,18 @@ int SplitDosPath(const char* path, std::string& directory, std::string& name) {
   return 0;
 }
 
+bool PreferredSpelling(const std::string& hostName, const std::string& upperDosName) {
+  return hostName == DosTextToUtf8(upperDosName);
+}
+
 std::string FindHostEntry(const std::string& directory, const std::string& dosName) {
   DIR* dir = opendir(directory.c_str());
   if (!dir) return "";
   std::string found;
   while (dirent* e = readdir(dir)) {
-    std::string n = e->d_name;
-    if (!IsValidDosName(n)) continue;
-    if (Upper(n) == dosName) {
-      // An exact upper-case match wins over another spelling.
-      if (found.empty() || n == dosName) found = n;
-    }
+    std::string n = e->d_name, upper;
+    if (!DosNameOfHostName(n, upper) || upper != dosName) continue;
+    if (found.empty() || PreferredSpelling(n, dosName)) found = n;
   }
   closedir(dir);
   return found;
@@ -97,7 +136,7 @@ int ResolveDosPath(const char* path, bool forCreate, std::string& hostPath) {
   std::string entry = FindHostEntry(directory, name);
   if (entry.empty()) {
     if (!forCreate) return -DOSERR_FILE_NOT_FOUND;
-    entry = name;  // files the program creates get upper-case names
+    entry = DosTextToUtf8(name);  // files the program creates get upper-case names
   }
   hostPath = directory + "/" + entry;
   return 0;

@@ -4,15 +4,16 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace pc {
 
 // What a busy wait of the program is waiting for; lets the host choose how to sleep.
-// Printer is no wait: a listing going out looks for a key between lines, so the host
-// takes in what was typed but does not sleep.
+// Printer: a listing going out looks for a key between lines, where the host takes in
+// what was typed without sleeping, and the BIOS waits for a busy printer, where the host
+// sleeps until the printer can take more (or a short time has passed).
 enum class Wait { Key, Serial, Tick, Printer, Other };
 
 // Local civil time with microseconds, as the PC clock would show it.
@@ -34,10 +35,11 @@ LocalTime LocalNow();
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
-  // Whether a device is there at all (the BIOS table lists only those).
+  // Whether a device is there now, judged without opening it (the BIOS table lists
+  // only those at power-on). Open looks again and may still refuse.
   virtual bool Present() const { return true; }
   using ReceiveFn = void (*)(void* ctx, uint8_t byte);
-  // Takes the device; false when it cannot be opened.
+  // Takes the device; false when it is absent or cannot be opened.
   virtual bool Open(ReceiveFn fn, void* ctx) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
@@ -85,8 +87,14 @@ class Host {
   virtual SerialDevice* Serial(int port) = 0;
 
   // Printer 0: initialise and report status; print one character and report status.
+  // Neither may block: a printer that cannot take a character now answers busy
+  // (PRN_NOT_BUSY clear, no error bit) and the BIOS asks again after an idle.
   virtual uint8_t PrinterInit() = 0;
   virtual uint8_t PrinterWrite(uint8_t ch) = 0;
+  // The job sent since PrinterInit is complete: busy while the printer still works on
+  // it (a spooler command still running), then its status. A printer that takes every
+  // character as it comes has nothing more to do.
+  virtual uint8_t PrinterFinish() { return PRN_SELECTED | PRN_NOT_BUSY; }
 
   // Called when the program ends, after the last output; the host gives the terminal
   // back here.

@@ -17,6 +17,8 @@ void CheckTermination(Host& h) {
 
 void ResetIdle() { delivered = false; }
 
+void FinishWithoutInterruption() { delivered = true; }
+
 void Idle(Wait why) {
   Host& h = host();
   CheckTermination(h);

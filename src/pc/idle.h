@@ -13,4 +13,8 @@ struct TerminationRequest {
 
 void Idle(Wait why);
 
+// The program has begun its own exit sequence: a termination request no longer
+// interrupts it (that would cut the sequence short), the runner only reports it.
+void FinishWithoutInterruption();
+
 }  // namespace pc

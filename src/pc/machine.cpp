@@ -28,7 +28,8 @@ bool HostBound() { return bound != nullptr; }
 Host& host() { return *bound; }
 
 void AddPowerOnHook(ResetHook hook) {
-  for (ResetHook h : Hooks()) if (h == hook) return;
+  for (ResetHook h : Hooks())
+    if (h == hook) return;
   Hooks().push_back(hook);
 }
 
@@ -70,6 +71,11 @@ int RunProgram(ProgramEntry entry, const std::vector<std::string>& args,
         status = e.status;
       }
     }
+  }
+  // A termination that came while the program ended by itself is reported by the
+  // signal, unless the program had a failure of its own to report.
+  if (status == 0) {
+    if (int sig = host().TerminationRequested()) status = 128 + sig;
   }
   host().ProgramEnded(status);
   return status;

@@ -8,8 +8,8 @@
 namespace pc {
 
 struct MachineConfig {
-  std::string dataDir;   // drive C:
-  std::string tempDir;   // drive T:
+  std::string dataDir;      // drive C:
+  std::string tempDir;      // drive T:
   bool monochrome = false;  // a monochrome adapter (equipment bits 4-5 = 11)
 };
 
@@ -23,7 +23,8 @@ void AddPowerOnHook(ResetHook hook);
 
 // Runs the program's entry with the DOS command line (argv[0] is the program's DOS
 // path). Returns the exit status: the entry's result, the status given to DosExit, or
-// for a termination request the status onTerminate returns.
+// for a termination request the status onTerminate returns; a status 0 becomes 128 +
+// the signal when a termination was requested on the way.
 using ProgramEntry = int (*)(int argc, char** argv);
 using TerminateHandler = int (*)(int signal);
 int RunProgram(ProgramEntry entry, const std::vector<std::string>& args,

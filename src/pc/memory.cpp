@@ -11,14 +11,34 @@ std::vector<uint8_t>& Storage() {
   static std::vector<uint8_t> ram(kMemorySize + 16, 0);
   return ram;
 }
+
+struct Watch {
+  uint32_t first = 0, count = 0;
+  MemoryReadHook hook = nullptr;
+} watch;
+
+uint8_t RawByte(uint32_t linear) { return Storage()[linear & (kMemorySize - 1)]; }
+
+void BeforeRead(uint32_t linear) {
+  if (watch.hook && linear - watch.first < watch.count) watch.hook(linear);
+}
 }  // namespace
 
 uint8_t* Ram() { return Storage().data(); }
 
-uint8_t PeekByte(uint32_t linear) { return Ram()[linear & (kMemorySize - 1)]; }
+void WatchReads(uint32_t first, uint32_t count, MemoryReadHook hook) {
+  watch = Watch{first, hook ? count : 0, hook};
+}
+
+uint8_t PeekByte(uint32_t linear) {
+  BeforeRead(linear);
+  return RawByte(linear);
+}
 
 uint16_t PeekWord(uint32_t linear) {
-  return uint16_t(PeekByte(linear) | (PeekByte(linear + 1) << 8));
+  BeforeRead(linear);
+  if (linear & 1) BeforeRead(linear + 1);  // the word spans two words of the range
+  return uint16_t(RawByte(linear) | (RawByte(linear + 1) << 8));
 }
 
 void PokeByte(uint32_t linear, uint8_t value) { Ram()[linear & (kMemorySize - 1)] = value; }
@@ -44,8 +64,8 @@ void ResetMemory(bool monochrome) {
   std::memset(Ram(), 0, kMemorySize);
   // Equipment: diskette present, 80 x 25 colour (bits 4-5 = 10) or monochrome (11).
   PokeWord(BDA_EQUIPMENT, monochrome ? 0x0031 : 0x0021);
-  PokeWord(BDA_CURSOR_TYPE, 0x0607);  // CGA underline cursor: start 6, end 7
-  PokeByte(BDA_EGA_INFO, 0x60);       // a VGA BIOS is present
+  PokeWord(BDA_CURSOR_TYPE, 0x0607);    // CGA underline cursor: start 6, end 7
+  PokeByte(BDA_EGA_INFO, 0x60);         // a VGA BIOS is present
   PokeByte(0x449, monochrome ? 7 : 3);  // video mode
   PokeWord(0x44A, 80);                  // columns
   // Blank screen in attribute 7.

@@ -27,6 +27,11 @@ enum : uint8_t {
 };
 
 uint8_t* Ram();
+// A device that keeps a few bytes of memory up to date itself: the hook runs on the
+// foreground before PeekByte or PeekWord reads any of them (the serial port table
+// follows the host's devices). One range; nullptr removes it.
+using MemoryReadHook = void (*)(uint32_t linear);
+void WatchReads(uint32_t first, uint32_t count, MemoryReadHook hook);
 inline uint32_t Linear(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
 uint8_t PeekByte(uint32_t linear);
 uint16_t PeekWord(uint32_t linear);

@@ -17,8 +17,8 @@ void Uart::Reset(int index, uint16_t base, int irq, uint8_t vector) {
   irq_ = irq;
   vector_ = vector;
   rbr_ = ier_ = mcr_ = scr_ = 0;
-  lcr_ = 0x03;     // 8N1
-  divisor_ = 12;   // 9600 baud, as a BIOS might leave it
+  lcr_ = 0x03;    // 8N1
+  divisor_ = 12;  // 9600 baud, as a BIOS might leave it
   dataReady_ = overrun_ = false;
   // A device held across a power-on belonged to the previous host, which may be gone:
   // forget it rather than call into it.
@@ -160,15 +160,36 @@ void Uart::Out(uint16_t port, uint8_t value) {
     return;
   }
   if (toOpen) {
-    if (!toOpen->Open(&Uart::OnByte, this)) return;  // no device: the line stays dead
-    ApplyLine(toOpen, divisor, lcr);
-    toOpen->SetModemLines(mcr & MCR_DTR, mcr & MCR_RTS);
-    std::lock_guard<std::mutex> lock(mu_);
-    device_ = toOpen;
+    (void)Take(toOpen);  // no device: the line stays dead
     return;
   }
   if (applyLine && !(lcr & LCR_DLAB)) ApplyLine(device, divisor, lcr);
   if (applyModem) device->SetModemLines(mcr & MCR_DTR, mcr & MCR_RTS);
+}
+
+bool Uart::Take(SerialDevice* device) {
+  if (!device || !device->Open(&Uart::OnByte, this)) return false;
+  uint16_t divisor;
+  uint8_t lcr, mcr;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    divisor = divisor_;
+    lcr = lcr_;
+    mcr = mcr_;
+  }
+  ApplyLine(device, divisor, lcr);
+  device->SetModemLines(mcr & MCR_DTR, mcr & MCR_RTS);
+  std::lock_guard<std::mutex> lock(mu_);
+  device_ = device;
+  return true;
+}
+
+bool Uart::LookUp() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (device_) return true;
+  }
+  return Take(HostBound() ? host().Serial(index_) : nullptr);
 }
 
 void Uart::OnByte(void* ctx, uint8_t byte) { static_cast<Uart*>(ctx)->Receive(byte); }

@@ -1,9 +1,10 @@
 // The 8250 UARTs of COM1 (3F8h, IRQ 4) and COM2 (2F8h, IRQ 3), bound to the host's
-// serial devices. The device is opened when the program connects the UART's interrupt
-// line (OUT2 set) and closed when it disconnects it, so it is held only while a link
-// is open. A byte from the device lands in the receive buffer and, when receive
-// interrupts are enabled, OUT2 is set and the controller's mask bit is clear, the
-// handler in the vector table runs on the device's thread, as a CPU would run it.
+// serial devices. The device is taken when the program looks the port up in the BIOS
+// table at the start of a link (or, for a program that never looks, when it connects
+// the UART's interrupt line, OUT2) and given back when it disconnects OUT2, so it is
+// held only while a link is open. A byte from the device lands in the receive buffer
+// and, when receive interrupts are enabled, OUT2 is set and the controller's mask bit
+// is clear, the handler in the vector table runs, as a CPU would run it.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -15,11 +16,21 @@ namespace pc {
 
 // Register offsets and bits.
 enum : uint8_t {
-  UART_DATA = 0, UART_IER = 1, UART_IIR = 2, UART_LCR = 3, UART_MCR = 4, UART_LSR = 5,
-  UART_MSR = 6, UART_SCR = 7,
+  UART_DATA = 0,
+  UART_IER = 1,
+  UART_IIR = 2,
+  UART_LCR = 3,
+  UART_MCR = 4,
+  UART_LSR = 5,
+  UART_MSR = 6,
+  UART_SCR = 7,
 };
-enum : uint8_t { LSR_DATA_READY = 0x01, LSR_OVERRUN = 0x02, LSR_THR_EMPTY = 0x20,
-                 LSR_TX_EMPTY = 0x40 };
+enum : uint8_t {
+  LSR_DATA_READY = 0x01,
+  LSR_OVERRUN = 0x02,
+  LSR_THR_EMPTY = 0x20,
+  LSR_TX_EMPTY = 0x40
+};
 enum : uint8_t { MCR_DTR = 0x01, MCR_RTS = 0x02, MCR_OUT2 = 0x08 };
 enum : uint8_t { LCR_DLAB = 0x80 };
 enum : uint8_t { IER_RECEIVE = 0x01 };
@@ -33,6 +44,8 @@ class Uart : public PortDevice {
 
   // A byte from the line; called on the device's thread.
   void Receive(uint8_t byte);
+  // Takes the host's device if it is not held yet; whether one is held now.
+  bool LookUp();
 
   // For tests: what the program has programmed.
   uint16_t divisor() const;
@@ -45,6 +58,8 @@ class Uart : public PortDevice {
 
  private:
   static void OnByte(void* ctx, uint8_t byte);
+  // Opens device and, when it opens, holds it with the line as programmed.
+  bool Take(SerialDevice* device);
   void ApplyLine(SerialDevice* device, uint16_t divisor, uint8_t lcr);
 
   mutable std::mutex mu_;  // the registers; never held while calling the device
@@ -60,8 +75,9 @@ class Uart : public PortDevice {
 
 Uart& uart(int index);
 
-// Power-on: maps the UARTs of the serial devices the host has and the interrupt
-// controller, and fills the BIOS table of serial ports at 0040:0000.
+// Power-on: maps the interrupt controller, and the UARTs with the BIOS table of serial
+// ports at 0040:0000 as the host's devices are now, without opening any. The table is
+// looked at again, and the device taken, each time the program reads a port's word.
 void ResetSerialHardware();
 
 }  // namespace pc

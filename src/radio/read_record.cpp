@@ -8,6 +8,16 @@
 
 namespace zq {
 
+int ReadAnswer(uint8_t address, uint8_t answer[18]) {
+  const uint8_t request[3] = {0xDD, address, 0xEE};
+  if (!SendChecked(request, 3)) return 0;
+  if (!CollectEcho()) return 0;
+  for (int i = 0; i < 18; ++i) {
+    if (!ReceiveByte(&answer[i])) return 0;
+  }
+  return 1;
+}
+
 int ReadRecord(int bank, int channel) {
   int index;
   uint8_t address;
@@ -20,13 +30,8 @@ int ReadRecord(int bank, int channel) {
   } else {
     return 0;
   }
-  const uint8_t request[3] = {0xDD, address, 0xEE};
-  if (!SendChecked(request, 3)) return 0;
-  if (!CollectEcho()) return 0;
   uint8_t answer[18];
-  for (uint8_t& b : answer) {
-    if (!ReceiveByte(&b)) return 0;
-  }
+  if (!ReadAnswer(address, answer)) return 0;
   MemoryRecord& r = MemoryImage[index];
   r.Flags = answer[0];
   std::memcpy(r.RadioCode, answer + 1, 3);

@@ -12,6 +12,8 @@ void AbortReceive();
 void ResetTransfers();
 int SendMemory(int key);
 int ReadRecord(int bank, int channel);
+// The read request for address and the radio's 18-byte answer; 1 when it all came.
+int ReadAnswer(uint8_t address, uint8_t answer[18]);
 void FormatStamp(char text[17]);
 
 }  // namespace zq

@@ -9,6 +9,7 @@
 #include "radio/link.h"
 #include "radio/progress_bar.h"
 #include "radio/transfers.h"
+#include "radio/verify.h"
 
 namespace zq {
 
@@ -53,6 +54,7 @@ int ReadRadioHeader(char radioStamp[16]) {
 }  // namespace
 
 int SendMemory(int key) {
+  ForgetSent();
   if (OpenLink(key) != 0) return 0;
   bool all = key == KEY_SEND;
   if (key == KEY_UPDATE) {
@@ -95,6 +97,7 @@ int SendMemory(int key) {
       ok = 0;
       break;
     }
+    NoteSent(index, packet);
     DrawBarCell(10 + sent / 2, SHADE);
     ClearMark(r);
     ++sent;

@@ -53,7 +53,7 @@ void Radio::Receive(uint8_t byte, int64_t now) {
   // A request or packet that stopped part-way is dropped after a pause; otherwise the
   // next link's bytes would complete it and land in the wrong record. A live link never
   // pauses this long: the program gives up on an echo after a quarter of a second.
-  if (state_ != State::Idle && lastHeard_ >= 0 &&
+  if (!faults.noTimeOut && state_ != State::Idle && lastHeard_ >= 0 &&
       now - lastHeard_ > kAbandonAfter + 2 * byteTime_) {
     state_ = State::Idle;
   }

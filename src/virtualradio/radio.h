@@ -26,6 +26,7 @@ struct Faults {
   bool shortAnswer = false;   // answers carry 17 bytes instead of 18
   bool badPriority = false;   // the header answer's priority is 0x20
   std::string stamp;          // non-empty: the header answer carries this stamp
+  bool noTimeOut = false;     // a half-sent packet is completed by the next link's bytes
 };
 
 class Radio {

@@ -227,6 +227,8 @@ class Session:
         with open(script, "w") as f:
             f.write("cd %s\n%s%s" % (shlex.quote(self.dir), unset, exports))
             f.write("stty -a > stty.before 2>&1\n")
+            # Ctrl-C in the pane signals this shell too: it must live on to record.
+            f.write("trap : INT\n")
             f.write("%s 2> stderr.txt\n" % cmd)
             f.write("echo $? > status.txt\n")
             f.write("stty -a > stty.after 2>&1\n")

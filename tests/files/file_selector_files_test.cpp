@@ -9,6 +9,7 @@
 #include "files/catalogue.h"
 #include "files/file_selector.h"
 #include "files_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -179,17 +180,16 @@ TEST_F(SelectorFilesTest, AnImageThatCouldNotBeSavedIsKeptBeforeAReload) {
   EXPECT_EQ(m.ReadFile("FIELD.SAV").size(), 2886u);
   EXPECT_EQ(m.ReadFile("FIELD.SAV")[8], '#');
   EXPECT_EQ(m.ReadFile("FIELD.DAT").size(), 2885u);
-  EXPECT_EQ(test::RowText(23, 12, 55), "Unsaved memory kept in FIELD.SAV            ");
+  std::string note = "Unsaved memory kept in " + m.dir + "/FIELD.SAV";
+  EXPECT_EQ(test::RowText(23, 12, 80), note + std::string(69 - note.size(), ' '));
   EXPECT_EQ(test::AttrAt(23, 12), 0x0E);
+  EXPECT_EQ(zq::ImageChanged, 0);  // the file loaded is as on disk
 }
 
 TEST_F(SelectorFilesTest, AnImageThatCouldNeitherBeSavedNorKeptStaysInUse) {
   m.WriteFile("FIELD.DAT", std::string(2885, '\0'));
-  // Directories where the copies' scratch files would go: no copy can be made.
-  for (const std::string& d : {m.dir, m.tempDir}) {
-    for (const char* name : {"/FIELD.$$$", "/ZQ5270.$$$"})
-      std::filesystem::create_directory(d + name);
-  }
+  // No copy can be written anywhere.
+  test::FileSizeLimit full(1000);
   zq::MemoryImage[0].Label[0] = '#';
   zq::ImageChanged = 1;
   m.host.Ext(kUp);
@@ -200,6 +200,27 @@ TEST_F(SelectorFilesTest, AnImageThatCouldNeitherBeSavedNorKeptStaysInUse) {
   EXPECT_EQ(zq::MemoryImage[0].Label[0], '#');
   EXPECT_EQ(zq::ImageChanged, 1);
   EXPECT_EQ(test::RowText(23, 12, 45), "Memory not saved; file not changed");
+}
+
+TEST(SelectorTwins, NamesThatDifferOnlyInCaseAreOneEntryAndF6DeletesTheFileShown) {
+  test::TestMachine m;
+  m.WriteFile("DEFAULT.DAT", Labelled("UPPER"));
+  m.WriteFile("default.dat", Labelled("LOWER"));
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  ASSERT_EQ(FirstLabel(), "UPPER           ");
+  m.host.Then([] {
+    EXPECT_EQ(zq::FileCatalogue.count, 1);
+    EXPECT_EQ(test::RowText(14, 42, 49), "        ");
+  });
+  m.host.Ext(kF6);
+  m.host.Keys("y");
+  m.host.Then([] { EXPECT_EQ(zq::FileCatalogue.count, 1); });  // the other spelling
+  m.host.Keys("\x1b");
+  EXPECT_EQ(zq::FileSelector(), 1);
+  EXPECT_FALSE(m.FileExists("DEFAULT.DAT"));
+  EXPECT_TRUE(m.FileExists("default.dat"));
+  EXPECT_EQ(FirstLabel(), "LOWER           ");  // what is shown is what is on disk
 }
 
 }  // namespace

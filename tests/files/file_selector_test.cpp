@@ -182,12 +182,49 @@ TEST_F(FileSelectorTest, CharactersThatCannotStandInAFileNameAreRefused) {
   filestest::SetProgram("");
   m.host.Keys("..\\/:*?\"<>|+,;=[]\x01\x1f");
   Snap();
-  m.host.Keys("A B");
+  m.host.Keys("A-B");
   m.host.Keys("\r");
   EXPECT_EQ(Run(), 2);
   EXPECT_EQ(shots[0].field, "        ");
   EXPECT_EQ(shots[0].bells, 19);
-  EXPECT_EQ(Name8(zq::Config.FileName), std::string("A B\0\0\0\0\0", 8));
+  EXPECT_EQ(Name8(zq::Config.FileName), std::string("A-B\0\0\0\0\0", 8));
+}
+
+TEST_F(FileSelectorTest, ANameNoMemoryFileCanHaveIsRefusedAndTheCurrentFileStays) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint8_t, uint8_t>> keys;
+    const char* message;
+  };
+  const char* kName = "Not a usable file name";
+  const std::vector<Case> cases = {
+      {"a blank inside", {{'A', 0}, {' ', 0}, {'B', 0}}, kName},
+      {"a leading blank from Ins", {{0, kIns}}, kName},
+      {"all blanks", {{0, kDel}, {0, kDel}, {0, kDel}}, kName},
+      {"emptied list, blank typed name", {{' ', 0}, {' ', 0}, {' ', 0}, {0, kDown}}, kName},
+      {"a file that is no memory file",
+       {{'N', 0}, {'O', 0}, {'T', 0}, {'E', 0}},
+       "Not a memory file     "},
+  };
+  m.WriteFile("NOTE.DAT", "some text");
+  for (const Case& c : cases) {
+    filestest::SetProgram("AAA");
+    for (auto [ascii, scan] : c.keys) m.host.Key(ascii, scan);
+    m.host.Keys("\r");
+    Snap();
+    m.host.Key(0, kRight);  // any key takes the refusal away
+    Snap();
+    m.host.Keys("\x1b");
+    shots.clear();
+    int bells = m.host.bells();
+    EXPECT_EQ(Run(), 0) << c.what;
+    ASSERT_EQ(shots.size(), 2u) << c.what;
+    EXPECT_EQ(shots[0].message.substr(0, 22), c.message) << c.what;
+    EXPECT_EQ(shots[0].bells - bells, 1 + (c.keys.back().second == kDown)) << c.what;
+    EXPECT_EQ(shots[1].message, std::string(44, ' ')) << c.what;
+    EXPECT_EQ(Name8(zq::Config.FileName), std::string("AAA\0\0\0\0\0", 8)) << c.what;
+    EXPECT_EQ(zq::ConfigChanged, 0) << c.what;
+  }
 }
 
 TEST_F(FileSelectorTest, EmptyCatalogueOpensNoWindowAndListKeysBeep) {
@@ -234,7 +271,7 @@ TEST_F(FileSelectorTest, WhichKeysGoBackToNameMode) {
       {"Left", {{0, kLeft}}, "AAA", true},
       {"Right", {{0, kRight}}, "AAA", true},
       {"End", {{0, kEnd}}, "AAA", true},
-      {"Ins", {{0, kIns}}, " AAA", true},
+      {"Ins", {{0, kIns}}, nullptr, true},  // " AAA": refused, Esc leaves
       {"Del", {{0, kDel}}, "AA", true},
       {"a letter", {{'z', 0}}, "ZAA", true},
       {"Backspace away from 0", {{0, kRight}, {0, kDown}, {8, 0}}, "AA", true},
@@ -252,10 +289,10 @@ TEST_F(FileSelectorTest, WhichKeysGoBackToNameMode) {
     for (auto [ascii, scan] : c.keys) m.host.Key(ascii, scan);
     bool shown = !c.cursorShown;
     m.host.Then([&shown] { shown = zq::CursorVisible() != 0; });
-    m.host.Keys("\r");
-    EXPECT_EQ(Run(), 2) << c.what;
+    m.host.Keys(c.chosen ? "\r" : "\r\x1b");
+    EXPECT_EQ(Run(), c.chosen ? 2 : 0) << c.what;
     EXPECT_EQ(shown, c.cursorShown) << c.what;
-    std::string want(c.chosen);
+    std::string want(c.chosen ? c.chosen : "AAA");
     want.resize(8, '\0');
     EXPECT_EQ(Name8(zq::Config.FileName), want) << c.what;
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/screen.h"
 #include "files_fixture.h"
 #include "pc/keyboard.h"
 
@@ -13,6 +14,10 @@ namespace {
 using filestest::ImageBytes;
 
 std::string Spaces(size_t n) { return std::string(n, ' '); }
+void ClearMessage() {
+  zq::MoveCursor(23, 12);
+  zq::ScreenPrintf("%23s", "");
+}
 std::string RightIn(const std::string& s, size_t width) {
   return s.size() >= width ? s : Spaces(width - s.size()) + s;
 }
@@ -219,17 +224,75 @@ TEST_F(ListingTest, MissingFileSoundsTheErrorToneOnly) {
   EXPECT_EQ(test::RowText(23, 12, 29), std::string(18, ' '));
 }
 
-TEST_F(ListingTest, PrinterFailingMidwayDropsTheRestOfEachText) {
+// A printer that fails ends the listing with one message and one tone, whether it
+// refused a character or stayed busy past the BIOS time-out.
+TEST_F(ListingTest, PrinterFailingMidwayEndsTheListing) {
   zq::Config.PortFlags = 0x10;
-  size_t count = 0;
+  for (uint8_t failed : {uint8_t(0x10 | 0x08), uint8_t(0x10)}) {
+    m.host.printed.clear();
+    m.host.printerStatus = 0x90;
+    size_t count = 0;
+    m.host.onPrint = [&](uint8_t) {
+      if (++count == 300) m.host.printerStatus = failed;
+    };
+    size_t tones = m.host.tones.size();
+    int64_t started = m.host.micros;
+    Print();
+    EXPECT_EQ(test::RowText(23, 12, 34), "Printer not responding!") << int(failed);
+    EXPECT_EQ(m.host.printed.size(), 300u);
+    EXPECT_EQ(m.host.tones.size() - tones, 2u) << "one error tone: on, off";
+    EXPECT_EQ(m.host.finishes, 0);
+    // A busy printer is waited for a bounded time, an erring one not at all.
+    int64_t waited = m.host.micros - started;
+    if (failed & 0x08) {
+      EXPECT_LT(waited, 1'000'000);
+    } else {
+      EXPECT_GE(waited, 4'900'000);
+      EXPECT_LT(waited, 6'000'000);
+    }
+    ClearMessage();
+  }
+}
+
+TEST_F(ListingTest, KeyTypedWhileThePrinterIsBusyStopsTheListingAtOnce) {
+  zq::Config.PortFlags = 0x10;
   m.host.onPrint = [&](uint8_t) {
-    if (++count == 300) m.host.printerStatus = 0x10 | 0x08;
+    if (m.host.printed.size() == 300) m.host.printerStatus = 0x10;  // takes no more
+  };
+  int64_t typedAt = -1;
+  m.host.serial[0].onIdle = [&](int64_t now) {
+    if (typedAt < 0 && m.host.printerStatus == 0x10 && now > 200'000) {
+      typedAt = now;
+      pc::PushKey(0x1b, 1);
+    }
   };
   Print();
-  EXPECT_EQ(test::RowText(23, 12, 34), "Printer not responding!");
-  // From then on each text gets its first character only; the last one is the form feed.
-  EXPECT_EQ(m.host.printed.back(), '\f');
-  EXPECT_LT(m.host.printed.size(), 300u + 400u);
+  ASSERT_GE(typedAt, 0);
+  EXPECT_LT(m.host.micros - typedAt, 100'000);
+  EXPECT_EQ(test::RowText(23, 12, 34), std::string(23, ' '));
+  EXPECT_EQ(m.host.printed.size(), 300u);
+  EXPECT_FALSE(pc::DosKeyAvailable());
+}
+
+// A spooler's verdict comes once the whole listing is out, on the same F8.
+TEST_F(ListingTest, EndOfTheJobReportsAPrinterThatRefusedIt) {
+  zq::Config.PortFlags = 0x10;
+  struct Case {
+    uint8_t finish;
+    bool reported;
+  };
+  for (Case c : {Case{0x90, false}, Case{0x08, true}, Case{0x10, true}}) {
+    m.host.printed.clear();
+    m.host.finishStatus = c.finish;
+    int finishes = m.host.finishes;
+    Print();
+    EXPECT_EQ(m.host.printed, expected.Text("LIST", "05MAR24 14:07", false));
+    EXPECT_GT(m.host.finishes, finishes);
+    EXPECT_EQ(test::RowText(23, 12, 34),
+              c.reported ? "Printer not responding!" : std::string(23, ' '))
+        << int(c.finish);
+    ClearMessage();
+  }
 }
 
 }  // namespace

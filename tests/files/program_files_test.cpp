@@ -1,5 +1,6 @@
 // F1 and F7 from the main screen, across runs of the whole program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -83,27 +84,37 @@ TEST(ProgramFiles, SettingsChangedInThePanelAreWrittenAtExit) {
   EXPECT_EQ(uint8_t(cfg[1]), 0x21);
 }
 
-TEST(ProgramFiles, UnsavedMemoryIsKeptAndSaidSoOnTheMainScreen) {
+TEST(ProgramFiles, EachUnsavedMemoryIsKeptInACopyOfItsOwn) {
   test::TestMachine m;
-  m.WriteFile("DEFAULT.DAT", std::string(2885, '\0'));  // cannot be saved into
+  m.WriteFile("DEFAULT.DAT", Named("DEFCH"));
+  ::chmod((m.dir + "/DEFAULT.DAT").c_str(), 0444);  // cannot be saved into
   m.WriteFile("AIR.DAT", Named("AIRCH"));
-  m.host.Then([] {  // an edit to keep
-    zq::MemoryImage[0].Label[0] = '#';
-    zq::ImageChanged = 1;
-  });
-  m.host.Ext(kF7);
-  m.host.Ext(kUp);
-  m.host.Keys("\r");
-  m.host.Then([] {
-    EXPECT_EQ(test::RowText(23, 12, 45), "Unsaved memory kept in DEFAULT.SAV");
-    EXPECT_NE(test::ScreenText().find("AIRCH0"), std::string::npos);
-  });
+  // Twice: edit DEFAULT, then F7 to AIR, listed above it.
+  for (char edit : {'#', '%'}) {
+    m.host.Then([edit] {  // an edit to keep
+      zq::MemoryImage[0].Label[0] = edit;
+      zq::ImageChanged = 1;
+    });
+    m.host.Ext(kF7);
+    m.host.Ext(kUp);
+    m.host.Keys("\r");
+    std::string copy = edit == '#' ? "/DEFAULT.SAV " : "/DEFAULT.S01 ";
+    m.host.Then([&m, copy] {
+      EXPECT_EQ(test::RowText(23, 12, 80).rfind("Unsaved memory kept in " + m.dir + copy), 0u)
+          << test::RowText(23);
+      EXPECT_NE(test::ScreenText().find("AIRCH0"), std::string::npos);
+      EXPECT_EQ(zq::ImageChanged, 0);  // AIR is as on disk
+    });
+    m.host.Ext(kF7);  // back to DEFAULT: AIR was not changed, so no copy of it
+    m.host.Keys("default\r");
+  }
   m.host.Keys("\x1b");
-  m.Run();
-  ASSERT_TRUE(m.FileExists("DEFAULT.SAV"));
-  EXPECT_EQ(m.ReadFile("DEFAULT.SAV").size(), 2886u);
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.host.err, "");
   EXPECT_EQ(m.ReadFile("DEFAULT.SAV")[8], '#');
-  EXPECT_EQ(m.ReadFile("DEFAULT.DAT").size(), 2885u);
+  EXPECT_EQ(m.ReadFile("DEFAULT.S01")[8], '%');
+  EXPECT_FALSE(m.FileExists("AIR.SAV"));
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), Named("DEFCH"));
 }
 
 }  // namespace

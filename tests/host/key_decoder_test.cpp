@@ -34,6 +34,9 @@ std::string Show(const std::vector<InputEvent>& events) {
       case InputEvent::kSuspend:
         s += "suspend";
         break;
+      case InputEvent::kCursorStyle:
+        s += "style-" + std::to_string(e.ascii);
+        break;
     }
   }
   return s;
@@ -126,8 +129,22 @@ TEST(KeyDecoder, TerminalSequencesGiveDosKeys) {
       {"NUL", std::string("\0", 1), ""},
       {"paste", "\x1b[200~Ab\r\n1\x1b[A\x1b[201~x", "65/30 98/48 13/28 49/2 120/45"},
       {"paste with UTF-8", "\x1b[200~\xc3\xa9\x1b[201~", "130/0"},
+      // The cursor style answer is no key; ESC P otherwise is Alt-P (Alt-Shift-p).
+      {"cursor style answer", "\x1bP1$r2 q\x1b\\x", "style-2 120/45"},
+      {"cursor style refused", "\x1bP0$r\x1b\\x", "120/45"},
+      {"unknown cursor style", "\x1bP1$r9 q\x1b\\x", "120/45"},
+      {"Alt-P", "\x1bP", "0/25"},
+      {"Alt-P then typing", "\x1bP1$x", "0/25 49/2 36/5 120/45"},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, CursorStyleAnswerSplitAcrossReadsIsWaitedFor) {
+  KeyDecoder d;
+  d.Feed("\x1bP1$r", 5, 0);
+  EXPECT_EQ(Show(d.Take()), "");
+  d.Feed("0 q\x1b\\", 5, 10);
+  EXPECT_EQ(Show(d.Take()), "style-0");
 }
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {

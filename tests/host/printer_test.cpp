@@ -1,6 +1,7 @@
 // The printer bindings: a file appended to, a command fed on its standard input.
 #include "host/printer/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr uint8_t kReady = pc::PRN_SELECTED | pc::PRN_NOT_BUSY;
+constexpr uint8_t kBusy = pc::PRN_SELECTED;
 
 class PrinterTest : public ::testing::Test {
  protected:
@@ -42,15 +45,39 @@ class PrinterTest : public ::testing::Test {
     s << f.rdbuf();
     return s.str();
   }
+  // Asks again while the answer is busy, sleeping as the host does (at most 10 s).
+  template <class Ask>
+  static uint8_t UntilNotBusy(host::Printer& p, Ask ask) {
+    uint8_t status = ask();
+    for (int i = 0; i < 1000 && status == kBusy; ++i) {
+      short events = 0;
+      int fd = p.WaitFd(&events);
+      struct pollfd w = {fd, events, 0};
+      poll(&w, fd >= 0 ? 1 : 0, 10);
+      status = ask();
+    }
+    return status;
+  }
   static uint8_t Print(host::Printer& p, const std::string& bytes) {
     uint8_t status = p.Init();
     if (status != kReady) return status;
     for (unsigned char c : bytes) {
-      status = p.Write(c);
+      status = UntilNotBusy(p, [&] { return p.Write(c); });
       if (status != kReady) return status;
     }
+    status = UntilNotBusy(p, [&] { return p.Finish(); });
     p.EndJob();
     return status;
+  }
+  static bool Gone(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    return stat.empty() || stat.find(") Z") != std::string::npos;
+  }
+  static double SecondsOf(const std::function<void()>& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
 
   std::string dir;
@@ -107,24 +134,32 @@ TEST_F(PrinterTest, CommandGetsEachListingWithLineFeedsAfterCarriageReturns) {
   EXPECT_EQ(Read("out.txt"), "one\r\ntwo\r\nthree\r\n\ffour\r\nx\r\n\r\n");
 }
 
+// A job left open (a listing stopped by a key) is closed, not waited for: the command
+// still gets all of it, with its last line end.
 TEST_F(PrinterTest, InitEndsAJobLeftOpen) {
   std::string setting = "|cat >> '" + dir + "/out.txt'";
   auto p = host::MakePrinter(setting.c_str());
   ASSERT_EQ(p->Init(), kReady);
   p->Write('a');
   p->Write('\r');
-  ASSERT_EQ(p->Init(), kReady);  // the first job is complete once this returns
-  EXPECT_EQ(Read("out.txt"), "a\r\n");
+  ASSERT_EQ(p->Init(), kReady);
+  std::string got;
+  for (int i = 0; i < 500 && got != "a\r\n"; ++i, usleep(10000)) got = Read("out.txt");
+  EXPECT_EQ(got, "a\r\n");
   p->EndJob();
 }
 
-TEST_F(PrinterTest, FailingCommandIsReportedOnTheNextStatus) {
-  auto p = host::MakePrinter("|cat > /dev/null; exit 3");
-  ASSERT_NE(p, nullptr);
+// As lp does without a destination: it fails without reading. The failure is the job's
+// own status, and the next job prints again.
+TEST_F(PrinterTest, FailingCommandIsReportedAtTheEndOfItsJob) {
+  const std::string setting = "|cd '" + dir + "' && if [ -e failed ]; then cat > out.txt; " +
+                              "else touch failed; exit 1; fi";
+  auto p = host::MakePrinter(setting.c_str());
+  EXPECT_EQ(Print(*p, "abc\r"), pc::PRN_IO_ERROR);
   EXPECT_EQ(Print(*p, "abc\r"), kReady);
-  EXPECT_EQ(p->Init(), pc::PRN_IO_ERROR);  // reported once
-  EXPECT_EQ(p->Init(), kReady);
-  p->EndJob();
+  EXPECT_EQ(Read("out.txt"), "abc\r\n");
+  auto q = host::MakePrinter("|cat > /dev/null; exit 3");  // fails after reading it all
+  EXPECT_EQ(Print(*q, std::string(100000, 'x')), pc::PRN_IO_ERROR);
 }
 
 TEST_F(PrinterTest, CommandThatStopsReadingGivesAnIoErrorNotASignal) {
@@ -132,9 +167,64 @@ TEST_F(PrinterTest, CommandThatStopsReadingGivesAnIoErrorNotASignal) {
   ASSERT_EQ(p->Init(), kReady);
   uint8_t status = kReady;
   // More than a pipe holds, so a write must fail once the command is gone.
-  for (int i = 0; i < 200000 && status == kReady; ++i) status = p->Write('x');
+  for (int i = 0; i < 200000 && status == kReady; ++i) {
+    status = UntilNotBusy(*p, [&] { return p->Write('x'); });
+  }
   EXPECT_EQ(status, pc::PRN_IO_ERROR);
   p->EndJob();
+}
+
+// A command that never ends, or never reads: every answer comes at once, the job stays
+// busy, and ending it stops the command with what it started.
+TEST_F(PrinterTest, CommandThatNeverEndsHoldsNothing) {
+  const std::string setting = "|sleep 100 & echo $! > '" + dir + "/child'; wait";
+  auto p = host::MakePrinter(setting.c_str());
+  ASSERT_EQ(p->Init(), kReady);
+  uint8_t status = kReady;
+  int taken = 0;
+  double seconds = SecondsOf([&] {
+    for (; taken < 200000 && status == kReady; ++taken) status = p->Write('x');
+  });
+  EXPECT_EQ(status, kBusy);  // the pipe is full
+  EXPECT_GT(taken, 1000);
+  EXPECT_TRUE(p->Busy());
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(p->Finish(), kBusy);
+  short events = 0;
+  EXPECT_GE(p->WaitFd(&events), 0);
+  EXPECT_EQ(events, POLLIN);  // the command's end
+  std::string child;
+  for (int i = 0; i < 500 && child.empty(); ++i, usleep(10000)) child = Read("child");
+  ASSERT_FALSE(child.empty());
+  EXPECT_LT(SecondsOf([&] { p->EndJob(); }), 1.0);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i, usleep(10000)) gone = Gone(std::stoi(child));
+  EXPECT_TRUE(gone) << "the command's own child outlived the job";
+}
+
+// A named pipe whose reader stopped reading, as a device whose writes block: busy
+// answers at once, and bytes flow again once it reads.
+TEST_F(PrinterTest, PipeThatStopsTakingBytesIsBusyNotBlocking) {
+  std::string path = dir + "/lp.fifo";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);
+  auto p = host::MakePrinter(path.c_str());
+  ASSERT_EQ(p->Init(), kReady);
+  uint8_t status = kReady;
+  int taken = 0;
+  for (; taken < 1000000 && status == kReady; ++taken) status = p->Write('y');
+  EXPECT_EQ(status, kBusy);
+  short events = 0;
+  EXPECT_GE(p->WaitFd(&events), 0);
+  EXPECT_EQ(events, POLLOUT);
+  char buf[8192];
+  EXPECT_GT(read(reader, buf, sizeof buf), 0);
+  EXPECT_EQ(p->Write('y'), kReady);
+  EXPECT_EQ(p->Finish(), kReady);
+  EXPECT_LT(SecondsOf([&] { p->EndJob(); }), 1.0);
+  close(reader);
 }
 
 TEST_F(PrinterTest, CommandOutputNeverReachesTheTerminal) {

@@ -154,13 +154,26 @@ TEST(ScreenRenderer, MonochromeAttributesWithoutColour) {
     uint8_t attr;
     const char* sgr;
   } cases[] = {
-      {0x07, "0"},   {0x0F, "0;1"},   {0x70, "0;7"},   {0x7F, "0;1;7"},
-      {0x87, "0;5"}, {0x8F, "0;1;5"}, {0xF0, "0;5;7"}, {0xFF, "0;1;5;7"},
+      {0x07, "0;2"},   {0x0F, "0;1"},   {0x70, "0;7"},   {0x7F, "0;1;4;7"},
+      {0x87, "0;2;5"}, {0x8F, "0;1;5"}, {0xF0, "0;5;7"}, {0xFF, "0;1;4;5;7"},
   };
   for (const Case& c : cases) {
     host::Rendition r = host::RenditionOf(c.attr, true);
     EXPECT_EQ(host::SgrChange(r, false, r, ColourDepth::kTrue), c.sgr) << int(c.attr);
   }
+  // These eight are all the monochrome mapping makes: each pair differs by more than
+  // bold, which many terminals do not show (the file selector's highlight is 7F on 70).
+  for (const Case& a : cases) {
+    for (const Case& b : cases) {
+      if (a.attr == b.attr) continue;
+      host::Rendition ra = host::RenditionOf(a.attr, true), rb = host::RenditionOf(b.attr, true);
+      ra.bold = rb.bold = false;
+      EXPECT_NE(ra, rb) << std::hex << int(a.attr) << " and " << int(b.attr);
+    }
+  }
+  // Leaving an attribute turns it off in the terminal.
+  host::Rendition faint = host::RenditionOf(0x07, true), bold = host::RenditionOf(0x0F, true);
+  EXPECT_EQ(host::SgrChange(faint, true, bold, ColourDepth::kTrue), "0;1");
   // Rendered on a monochrome screen, no colour parameter appears at all.
   ScreenRenderer r(ColourDepth::kTrue);
   std::vector<uint8_t> cells = BlankCells();

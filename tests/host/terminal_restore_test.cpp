@@ -61,6 +61,13 @@ int CrashAfterWaiting(int, char**) {
   std::abort();
 }
 
+// Shows a block cursor until a key comes: 0 when it is 'x'.
+int BlockCursorUntilAKey(int, char**) {
+  pc::VideoSetCursorType(0x0007);
+  while (!pc::DosKeyAvailable()) pc::Idle(pc::Wait::Key);
+  return pc::DosReadKey() == 'x' ? 0 : 1;
+}
+
 int OnTerminate(int signal) { return 128 + signal; }
 
 struct Pty {
@@ -235,6 +242,56 @@ TEST(TerminalRestore, KittyKeyboardProtocolReportsTheAltKeyAndIsPoppedAtTheEnd) 
   size_t push = out.find("\x1b[>31u"), pop = out.find("\x1b[<u");
   ASSERT_NE(pop, std::string::npos);
   EXPECT_LT(push, pop);
+}
+
+// The cursor style is asked for at the start and the answer put back at the end: the
+// terminal's own default (DECSCUSR 0) is a blinking block in xterm, whatever the user had.
+TEST(TerminalRestore, CursorStyleTheTerminalHadIsPutBack) {
+  struct Case {
+    std::string answer, restored;
+  };
+  for (const Case& c : {Case{"\x1bP1$r2 q\x1b\\", "\x1b[2 q"}, Case{"", "\x1b[0 q"}}) {
+    Pty pty;
+    pid_t pid = StartHost(pty, BlockCursorUntilAKey);
+    int status;
+    std::string out = Pump(pty.master, pid, status, "\x1b[?u");
+    ASSERT_EQ(status, -1);
+    EXPECT_NE(out.find("\x1bP$q q\x1b\\"), std::string::npos);
+    const std::string answer = c.answer + "\x1b[?62;22c";
+    ASSERT_EQ(write(pty.master, answer.data(), answer.size()), ssize_t(answer.size()));
+    out += Pump(pty.master, pid, status, "\x1b[1 q");  // the block is shown
+    ASSERT_EQ(status, -1) << out;
+    ASSERT_EQ(write(pty.master, "x", 1), 1);
+    out += Pump(pty.master, pid, status);
+    EXPECT_EQ(status, 0) << "the answer reached the program as keys";
+    size_t restored = out.rfind(" q");
+    ASSERT_NE(restored, std::string::npos);
+    EXPECT_EQ(out.substr(restored - c.restored.size() + 2, c.restored.size()), c.restored);
+  }
+}
+
+// Shrunk below 80 x 25, the screen gives way to a notice and keys are not taken, but
+// Ctrl-C still ends the program, also as a kitty protocol key report.
+TEST(TerminalRestore, CtrlCEndsTheProgramInATerminalTooSmall) {
+  Pty pty;
+  pid_t pid = StartHost(pty, WaitForever);
+  int status;
+  std::string out = Pump(pty.master, pid, status, "\x1b[?u");
+  ASSERT_EQ(status, -1);
+  const std::string answer = "\x1b[?0u\x1b[?62;22c";
+  ASSERT_EQ(write(pty.master, answer.data(), answer.size()), ssize_t(answer.size()));
+  out += Pump(pty.master, pid, status, "\x1b[>31u");
+  ASSERT_EQ(status, -1) << out;
+  struct winsize small = {};
+  small.ws_row = 20;
+  small.ws_col = 60;
+  ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &small), 0);
+  out += Pump(pty.master, pid, status, "Ctrl-C to quit");
+  ASSERT_EQ(status, -1) << out;
+  const std::string ctrlC = "\x1b[99;5u";
+  ASSERT_EQ(write(pty.master, ctrlC.data(), ctrlC.size()), ssize_t(ctrlC.size()));
+  out += Pump(pty.master, pid, status);
+  EXPECT_EQ(status, 128 + SIGINT);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "image_builder.h"
+#include "memory/memory_image.h"
 #include "pc/dos.h"
 #include "support/machine.h"
 
@@ -88,6 +89,17 @@ TEST_F(UnsavableMemory, TerminationReportsTheLossToo) {
   m.host.Then([&] { m.host.terminate = 1; });
   m.host.Keys("1");
   EXPECT_EQ(m.Run(), 2);
+  ExpectReported();
+}
+
+TEST_F(UnsavableMemory, ASignalDuringTheExitCutsNothingShort) {
+  m.host.Keys("146.52\r\r\x1b");
+  // The signal comes while the exit sequence sounds the error tone of the failed save.
+  m.host.serial[0].onIdle = [this](int64_t) {
+    if (m.host.StepsLeft() == 0 && zq::ImageChanged) m.host.terminate = 15;
+  };
+  EXPECT_EQ(m.Run(), 2);
+  EXPECT_EQ(m.host.terminate, 15);
   ExpectReported();
 }
 

@@ -163,12 +163,31 @@ TEST(OpenConfig, UnusableDirectoryIsReportedOnStandardError) {
 }
 
 TEST(OpenConfig, ControlCharactersOfTheReportedPathBecomeQuestionMarks) {
-  // A name no DOS file can have: the open fails and the path is reported. Escape, a
-  // raw C1 control and the UTF-8 form of one must not reach the terminal; a letter
-  // written in UTF-8 passes.
+  // A name no DOS file can have: the open fails and the path is reported. Escape must
+  // not reach the terminal; the other codes are the code page's glyphs, in UTF-8.
   TestMachine m;
   EXPECT_EQ(Open({"C:\\\x1b[2J\x9b\xc2\x9b\xc5\x9b.EXE"}), 1);
-  EXPECT_NE(m.host.err.find("C:\\?[2J???\xc5\x9b.CFG"), std::string::npos) << m.host.err;
+  EXPECT_NE(m.host.err.find("C:\\?[2J\u00a2\u252c\u00a2\u253c\u00a2.CFG"), std::string::npos)
+      << m.host.err;
+}
+
+TEST(OpenConfig, ANameNoFileCanHaveStartsOnTheDefaultFileAndKeepsTheEdits) {
+  for (std::string name : {std::string("*", 1), std::string("../x", 4), std::string("\x1b[2J", 4),
+                           std::string("", 0), std::string(" AB", 3), std::string("A B", 3)}) {
+    TestMachine m;
+    name.resize(8, '\0');
+    m.WriteFile("ZQ5270.CFG", "\x04\x11" + name);
+    m.host.Keys("146.52\r\r\x1b");
+    EXPECT_EQ(m.Run(), 0) << name;
+    const std::string image = m.ReadFile("DEFAULT.DAT");
+    ASSERT_EQ(image.size(), 2886u) << name;
+    EXPECT_EQ(image.substr(4, 4), std::string("\x70\x5b\x16\x00", 4)) << name;  // 1465200
+    // The rest of the configuration stays; the repaired name is written back.
+    EXPECT_EQ(m.ReadFile("ZQ5270.CFG"), std::string("\x04\x11"
+                                                    "DEFAULT\0",
+                                                    10))
+        << name;
+  }
 }
 
 TEST(CloseConfig, FailedWriteIsFlaggedAndKeptAsRecoveryCopy) {

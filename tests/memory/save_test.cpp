@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,18 @@
 #include "memory/memory_image.h"
 #include "pc/dos.h"
 #include "pc/speaker.h"
+#include "support/file_size_limit.h"
 #include "support/machine.h"
 
 namespace {
 
+using test::FileSizeLimit;
 using test::TestMachine;
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 std::string ImageAsString() {
   return std::string(reinterpret_cast<const char*>(zq::ImageBytes()), zq::IMAGE_SIZE);
@@ -78,14 +86,49 @@ TEST(SaveImage, MissingOrEmptyFileIsWrittenWhole) {
   }
 }
 
-TEST(SaveImage, ReplacesAMemoryFileKeepingItsSpelling) {
+TEST(SaveImage, ReplacesAMemoryFileKeepingItsSpellingAndMode) {
   Image m;
   m.WriteFile("default.dat", std::string(2886, 'x'));
+  ::chmod((m.dir + "/default.dat").c_str(), 0600);
   m.Edit();
   zq::SaveImageIfChanged();
   EXPECT_EQ(zq::ImageChanged, 0);
   EXPECT_EQ(m.ReadFile("default.dat"), ImageAsString());
   EXPECT_EQ(m.Listing(), "default.dat ");
+  struct stat st;
+  ASSERT_EQ(::stat((m.dir + "/default.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SaveImage, AMemoryFileThatIsALinkIsLoadedAndSavedThroughIt) {
+  Image m;
+  std::string target = m.tempDir + "/radio.dat";
+  std::string old(2886, '\0');
+  old[8] = 'L';
+  { std::ofstream(target, std::ios::binary) << old; }
+  std::filesystem::create_symlink(target, m.dir + "/DEFAULT.DAT");
+  zq::LoadImage();
+  EXPECT_EQ(zq::MemoryImage[0].Label[0], 'L');
+  m.Edit();
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(m.dir + "/DEFAULT.DAT"));
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), ImageAsString());
+}
+
+TEST(SaveImage, AFileOfTheUsersNamedLikeTheScratchFileIsNeverTouched) {
+  for (bool fails : {false, true}) {
+    Image m;
+    m.WriteFile("DEFAULT.$$$", "the user's");
+    m.Edit();
+    {
+      FileSizeLimit limit(fails ? 1000 : RLIM_INFINITY);
+      zq::SaveImageIfChanged();
+    }
+    EXPECT_EQ(zq::ImageChanged, fails ? 1 : 0) << fails;
+    EXPECT_EQ(m.ReadFile("DEFAULT.$$$"), "the user's") << fails;
+    EXPECT_EQ(m.Listing(), fails ? "DEFAULT.$$$ " : "DEFAULT.$$$ DEFAULT.DAT ") << fails;
+  }
 }
 
 TEST(SaveImage, RefusedSavesLeaveTheFileAndTheFlag) {
@@ -130,27 +173,6 @@ TEST(SaveImage, ReadOnlyFileIsLeftAlone) {
   EXPECT_EQ(m.errorTones(), 1);
   EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), old);
 }
-
-// Lets no file of this process grow past limit bytes while it lives, so a write stops
-// part-way as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_;
-  void (*oldHandler_)(int);
-};
 
 TEST(SaveImage, AWriteThatStopsPartWayLeavesNoShortFile) {
   for (bool existing : {true, false}) {
@@ -207,8 +229,28 @@ TEST(RecoveryCopy, BesideTheMemoryFileElseOnTheTemporaryDrive) {
   EXPECT_EQ(std::filesystem::file_size(m.tempDir + "/DEFAULT.SAV"), 2886u);
 }
 
+TEST(RecoveryCopy, EachCopyIsAFileOfItsOwn) {
+  Image m;
+  m.WriteFile("DEFAULT.DAT", "not a memory file");
+  // A link someone placed where the copy would go is neither followed nor replaced.
+  std::filesystem::create_symlink(m.tempDir + "/victim", m.dir + "/DEFAULT.SAV");
+  std::vector<std::string> copies;
+  for (char edit : {'1', '2', '3'}) {
+    m.Edit();
+    zq::MemoryImage[0].Label[0] = edit;
+    char where[256];
+    ASSERT_EQ(zq::KeepRecoveryCopy(where), 1);
+    copies.push_back(where);
+    EXPECT_EQ(ReadHostFile(where)[8], edit);
+  }
+  EXPECT_EQ(copies, (std::vector<std::string>{m.dir + "/DEFAULT.S01", m.dir + "/DEFAULT.S02",
+                                              m.dir + "/DEFAULT.S03"}));
+  EXPECT_FALSE(std::filesystem::exists(m.tempDir + "/victim"));
+  EXPECT_EQ(ReadHostFile(copies[0])[8], '1');
+}
+
 TEST(RecoveryCopy, ANameNoFileCanHaveIsKeptUnderTheProgramsName) {
-  // Names typed in the file selector may keep inner blanks or be all blanks.
+  // No such name becomes current; if one ever did, its memory is still kept.
   for (const char* name : {" AB XY\0\0", "\0\0\0\0\0\0\0\0"}) {
     Image m;
     std::memcpy(zq::Config.FileName, name, 8);

@@ -1,6 +1,7 @@
 // The link end to end on real threads: a pty served by the virtual radio, the host's
 // tty device with its receive thread, the UART model and the driver's handler.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "host/serial/serial_device.h"
+#include "host/signals/wakeup_fd.h"
 #include "mainscreen/reset.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
@@ -25,9 +27,24 @@
 
 namespace {
 
+// Optionally sleeps on the serial devices themselves, as the terminal host does, so the
+// foreground takes the bytes that wake it while the receive thread stands aside.
+class LineHost : public test::WallClockHost {
+ public:
+  bool sleepOnLines = false;
+  void Idle(pc::Wait why) override {
+    if (!sleepOnLines) return WallClockHost::Idle(why);
+    pollfd fds[3] = {{host::WakeFd(), POLLIN, 0}};
+    size_t lines = why == pc::Wait::Serial ? host::BeginSerialWaits(fds + 1, 2) : 0;
+    (void)poll(fds, nfds_t(1 + lines), 2);
+    if (lines) host::EndSerialWaits(fds + 1, lines);
+    if (fds[0].revents) host::DrainWake();
+  }
+};
+
 class SerialThread : public ::testing::Test {
  protected:
-  test::WallClockHost host;
+  LineHost host;
   virtualradio::Radio radio;
   virtualradio::PtyRadio pty{radio};
   std::atomic<bool> stop{false};
@@ -54,6 +71,8 @@ class SerialThread : public ::testing::Test {
     if (server.joinable()) server.join();
   }
   void TearDown() override { Stop(); }
+  void ReceiveThenSend();
+  void PullAdapter();
 
   void ExpectPortGivenBack() {
     EXPECT_EQ(zq::LinkOpen, 0);
@@ -68,7 +87,14 @@ TEST_F(SerialThread, BiosTableFromDevicesThatOpen) {
   EXPECT_EQ(pc::PeekWord(pc::BDA_COM_PORTS + 2), 0);
 }
 
-TEST_F(SerialThread, ReceiveThenSendOverAPty) {
+TEST_F(SerialThread, ReceiveThenSendOverAPty) { ReceiveThenSend(); }
+
+TEST_F(SerialThread, ReceiveThenSendWithTheForegroundTakingTheBytes) {
+  host.sleepOnLines = true;
+  ReceiveThenSend();
+}
+
+void SerialThread::ReceiveThenSend() {
   for (int r = 0; r < 100; ++r) {
     uint8_t* rec = radio.image + 26 * r;
     rec[0] = 0x20;
@@ -93,11 +119,17 @@ TEST_F(SerialThread, ReceiveThenSendOverAPty) {
   }
   Stop();
   EXPECT_EQ(radio.writes, 111);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(radio.image + 26 * 3 + 8), 16),
-            "Sent back       ");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(radio.image + 26 * 3 + 8), 16), "Sent back       ");
 }
 
-TEST_F(SerialThread, PulledAdapterEndsTheTransferAndGivesThePortBack) {
+TEST_F(SerialThread, PulledAdapterEndsTheTransferAndGivesThePortBack) { PullAdapter(); }
+
+TEST_F(SerialThread, PulledAdapterWithTheForegroundOnTheLine) {
+  host.sleepOnLines = true;
+  PullAdapter();
+}
+
+void SerialThread::PullAdapter() {
   radio.SetBaud(1200);  // a full receive would take over 20 seconds
   Start();
   std::thread puller([this] {

@@ -1,10 +1,11 @@
+#include "pc/uart.h"
+
 #include <gtest/gtest.h>
 
 #include "pc/dos.h"
 #include "pc/memory.h"
 #include "pc/pic.h"
 #include "pc/ports.h"
-#include "pc/uart.h"
 #include "support/machine.h"
 
 namespace {
@@ -26,6 +27,31 @@ TEST(UartModel, BiosTableListsPresentDevicesOnly) {
   EXPECT_EQ(pc::PeekWord(pc::BDA_COM_PORTS), 0x3F8);
   EXPECT_EQ(pc::PeekWord(pc::BDA_COM_PORTS + 2), 0);
   EXPECT_EQ(pc::inp(0x2FD), 0xFF) << "an absent port reads as an empty bus";
+}
+
+TEST(UartModel, DeviceLookedForWhenItsTableWordIsRead) {
+  test::TestMachine m;
+  test::FakeSerial& s = m.host.serial[1];
+  s.present = false;
+  m.Reboot();
+  EXPECT_EQ(m.host.serial[0].opens + s.opens, 0) << "nothing opened at power-on";
+  struct Step {
+    bool present;
+    uint16_t listed;
+  } steps[] = {{false, 0}, {true, 0x2F8}, {false, 0}, {true, 0x2F8}};
+  int opens = 0;
+  for (const Step& step : steps) {
+    s.present = step.present;
+    EXPECT_EQ(pc::PeekWord(pc::BDA_COM_PORTS + 2), step.listed) << step.present;
+    EXPECT_EQ(s.IsOpen(), step.present) << "taken for the link that looked";
+    EXPECT_EQ(pc::inp(0x2FB) != 0xFF, step.present) << "mapped only while listed";
+    if (step.present) opens++;
+    EXPECT_EQ(s.opens, opens);
+    // The link ends: OUT2 up and down gives the device back.
+    pc::outp(0x2FC, 0x08);
+    pc::outp(0x2FC, 0x00);
+    EXPECT_FALSE(s.IsOpen());
+  }
 }
 
 TEST(UartModel, DivisorLatchLineControlAndStatus) {

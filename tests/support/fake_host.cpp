@@ -87,10 +87,18 @@ void FakeHost::Pause() {
 void FakeHost::Idle(pc::Wait why) {
   ++idles;
   switch (why) {
-    case pc::Wait::Tick: Advance(5000); break;
-    case pc::Wait::Serial: Advance(1000); break;
-    case pc::Wait::Key: Advance(10000); break;
-    default: Advance(1000); break;
+    case pc::Wait::Tick:
+      Advance(5000);
+      break;
+    case pc::Wait::Serial:
+      Advance(1000);
+      break;
+    case pc::Wait::Key:
+      Advance(10000);
+      break;
+    default:
+      Advance(1000);
+      break;
   }
   for (FakeSerial& s : serial) {
     if (s.onIdle) s.onIdle(micros);
@@ -129,7 +137,7 @@ void FakeHost::Speaker(bool on, uint16_t divisor) { tones.emplace_back(on, divis
 
 pc::SerialDevice* FakeHost::Serial(int port) {
   if (port < 0 || port > 1) return nullptr;
-  return &serial[port];
+  return serialDevice[port] ? serialDevice[port] : &serial[port];
 }
 
 uint8_t FakeHost::PrinterInit() {
@@ -139,9 +147,19 @@ uint8_t FakeHost::PrinterInit() {
 
 uint8_t FakeHost::PrinterWrite(uint8_t ch) {
   if (!printerPresent) return pc::PRN_TIMEOUT | pc::PRN_IO_ERROR;
+  if (!(printerStatus &
+        (pc::PRN_NOT_BUSY | pc::PRN_IO_ERROR | pc::PRN_TIMEOUT | pc::PRN_OUT_OF_PAPER))) {
+    return printerStatus;
+  }
   printed += char(ch);
   if (onPrint) onPrint(ch);
   return printerStatus;
+}
+
+uint8_t FakeHost::PrinterFinish() {
+  ++finishes;
+  if (!printerPresent) return pc::PRN_TIMEOUT | pc::PRN_IO_ERROR;
+  return finishStatus;
 }
 
 }  // namespace test

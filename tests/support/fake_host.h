@@ -19,7 +19,7 @@ struct ScriptDone {};
 // sends; the peer answers by calling Deliver (at once, or later from Tick).
 class FakeSerial : public pc::SerialDevice {
  public:
-  // The BIOS table is filled at power-on: change present before Reboot().
+  // Looked at when the program reads the BIOS table (and at power-on).
   bool Present() const override { return present; }
   bool Open(ReceiveFn fn, void* ctx) override;
   void Close() override;
@@ -56,10 +56,10 @@ class FakeHost : public pc::Host {
   FakeHost();
 
   // Script: each step runs when the program waits for a key and the buffer is empty.
-  void Keys(const std::string& text);            // ASCII keys; "\r" is Enter, "\x1b" Esc
-  void Key(uint8_t ascii, uint8_t scan);         // one keystroke
-  void Ext(uint8_t scan) { Key(0, scan); }       // an extended key
-  void Then(std::function<void()> action);       // runs an action instead of a key
+  void Keys(const std::string& text);       // ASCII keys; "\r" is Enter, "\x1b" Esc
+  void Key(uint8_t ascii, uint8_t scan);    // one keystroke
+  void Ext(uint8_t scan) { Key(0, scan); }  // an extended key
+  void Then(std::function<void()> action);  // runs an action instead of a key
   // Ends this wait without a key, so the program polls once more before the next step
   // (e.g. after a Then that changed the shift flags).
   void Pause();
@@ -77,6 +77,7 @@ class FakeHost : public pc::Host {
   pc::SerialDevice* Serial(int port) override;
   uint8_t PrinterInit() override;
   uint8_t PrinterWrite(uint8_t ch) override;
+  uint8_t PrinterFinish() override;
   void ProgramEnded(int status) override { endedWith = status; }
   int TerminationRequested() override { return terminate; }
 
@@ -84,11 +85,16 @@ class FakeHost : public pc::Host {
   int bells() const;
   std::vector<std::pair<bool, uint16_t>> tones;
   FakeSerial serial[2];
+  // When set, handed out for its port instead of serial[] (a device wrapped around it).
+  pc::SerialDevice* serialDevice[2] = {nullptr, nullptr};
   // Printer: status answered, bytes printed; printerReady false makes it not ready.
   bool printerPresent = true;
   uint8_t printerStatus = pc::PRN_SELECTED | pc::PRN_NOT_BUSY;
+  // A busy status (PRN_NOT_BUSY clear, no error bit) takes no character.
   std::string printed;
   std::function<void(uint8_t)> onPrint;
+  uint8_t finishStatus = pc::PRN_SELECTED | pc::PRN_NOT_BUSY;
+  int finishes = 0;  // times the end of a job was asked about
   int terminate = 0;
   int endedWith = -1;
   int64_t idles = 0;

@@ -9,6 +9,7 @@
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
 #include "host/signals/wakeup_fd.h"
+#include "host/trace/traced_serial.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -35,8 +36,10 @@ int MsToNextTick(const pc::LocalTime& t) {
 
 CliHost::CliHost(int printerFd) : printer_(printerFd) {
   InstallSignalHandlers();
-  serial_[0] = MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0"));
-  serial_[1] = MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1"));
+  serial_[0] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0")), "COM1",
+                                     Env("ZQ5270_COM1", "/dev/ttyS0"));
+  serial_[1] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1")), "COM2",
+                                     Env("ZQ5270_COM2", "/dev/ttyS1"));
 }
 
 CliHost::~CliHost() { printer_.EndJob(); }

@@ -34,6 +34,8 @@ uint8_t LinePrinter::Write(uint8_t ch) {
   return kPrinterReady;
 }
 
+uint8_t LinePrinter::Finish() { return Flush() ? kPrinterReady : kPrinterIoError; }
+
 void LinePrinter::EndJob() { Flush(); }
 
 bool LinePrinter::Flush() {

@@ -16,6 +16,7 @@ class LinePrinter : public Printer {
 
   uint8_t Init() override;
   uint8_t Write(uint8_t ch) override;
+  uint8_t Finish() override;
   void EndJob() override;
 
   // The errno of the first failed write, or 0.

@@ -7,18 +7,29 @@
 
 namespace host {
 
-// A job runs from Init (which first ends any job still open) to EndJob. The host ends
-// the job when the program next waits for a key (the listing is over or was stopped)
-// and before the program exits; EndJob without an open job does nothing. A printer
-// that cannot be reached answers not ready (PRN_IO_ERROR | PRN_TIMEOUT, not selected),
-// a failed write PRN_IO_ERROR, and a command that ended with an error makes the next
-// status PRN_IO_ERROR.
+// A job runs from Init (which first ends any job still open) to Finish, which tells
+// the printer the listing is complete and answers its verdict, or to EndJob, which
+// abandons it. The host ends the job when the program next waits for a key and before
+// the program exits; EndJob without an open job does nothing. A printer that cannot be
+// reached answers not ready (PRN_IO_ERROR | PRN_TIMEOUT, not selected), a failed write
+// PRN_IO_ERROR. Nothing blocks: a character the printer cannot take now, or a job it has
+// not finished yet, is answered busy (PRN_NOT_BUSY clear, no error bit), and WaitFd
+// names what to sleep on before asking again.
 class Printer {
  public:
   virtual ~Printer() = default;
   virtual uint8_t Init() = 0;             // status byte (pc::PRN_*)
   virtual uint8_t Write(uint8_t ch) = 0;  // status byte after the character
-  virtual void EndJob() {}                // the listing ended or was stopped
+  virtual uint8_t Finish() = 0;           // status byte of the completed job
+  virtual void EndJob() {}                // the listing was stopped or is over
+  // After a busy answer: the descriptor and poll events that end the wait (-1: none,
+  // ask again after a short sleep).
+  virtual int WaitFd(short* events) const {
+    (void)events;
+    return -1;
+  }
+  // Whether the last answer was busy.
+  virtual bool Busy() const { return false; }
 };
 
 // From $ZQ5270_PRINTER (setting may be null: the default, "|lp" when lp is on the PATH;

@@ -1,8 +1,10 @@
 #include "host/printer/printer_command.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +19,8 @@ namespace host {
 namespace {
 
 // Runs /bin/sh -c command with its standard input from inputFd and its output and
-// errors to /dev/null (a spooler's chatter must never reach the screen).
+// errors to /dev/null (a spooler's chatter must never reach the screen), in a process
+// group of its own, so a command that never ends can be stopped with all it started.
 pid_t SpawnCommand(const std::string& command, int inputFd, int otherEnd) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
@@ -36,7 +39,9 @@ pid_t SpawnCommand(const std::string& command, int inputFd, int otherEnd) {
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   char sh[] = "/bin/sh", dashC[] = "-c";
   std::string text = command;
@@ -48,10 +53,40 @@ pid_t SpawnCommand(const std::string& command, int inputFd, int otherEnd) {
   return pid;
 }
 
+int OpenPidFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// 1 ended well, 0 ended with an error, -1 still running.
+int Ended(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid, &status, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == 0) return -1;
+  // Someone else reaped it (ECHILD): nothing is known, nothing is reported.
+  if (r < 0) return 1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
 }  // namespace
 
+CommandPrinter::~CommandPrinter() {
+  EndJob();
+  Reap();
+}
+
 bool CommandPrinter::Start() {
-  if (fd_ >= 0) return true;
+  if (pid_ >= 0 && fd_ >= 0) return true;
+  if (pid_ >= 0) EndJob();  // a finished job: this is a new one
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_t pid = SpawnCommand(command_, fds[0], fds[1]);
@@ -60,55 +95,91 @@ bool CommandPrinter::Start() {
     ::close(fds[1]);
     return false;
   }
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   pid_ = pid;
   fd_ = fds[1];
-  broken_ = false;
-  pendingCr_ = false;
+  pidFd_ = OpenPidFd(pid);
+  busy_ = pendingCr_ = finishing_ = false;
   return true;
-}
-
-bool CommandPrinter::Send(uint8_t ch) {
-  if (broken_) return false;
-  if (!WriteAllBytes(fd_, &ch, 1)) broken_ = true;
-  return !broken_;
 }
 
 uint8_t CommandPrinter::Init() {
   EndJob();
-  if (commandFailed_) {
-    commandFailed_ = false;
-    return kPrinterIoError;
-  }
+  Reap();
   return Start() ? kPrinterReady : kPrinterNotReady;
 }
 
 uint8_t CommandPrinter::Write(uint8_t ch) {
-  if (fd_ < 0 && commandFailed_) {
-    commandFailed_ = false;
-    return kPrinterIoError;
-  }
   if (!Start()) return kPrinterNotReady;
-  bool ok = true;
-  if (pendingCr_ && ch != '\n') ok = Send('\n');
-  pendingCr_ = ch == '\r';
-  ok = Send(ch) && ok;
-  return ok ? kPrinterReady : kPrinterIoError;
+  if (pendingCr_ && ch != '\n') {
+    Written w = WriteByte(fd_, '\n');
+    busy_ = w == Written::kFull;
+    if (w != Written::kYes) return busy_ ? kPrinterBusy : kPrinterIoError;
+    pendingCr_ = false;
+  }
+  Written w = WriteByte(fd_, ch);
+  busy_ = w == Written::kFull;
+  if (w == Written::kYes) pendingCr_ = ch == '\r';
+  if (busy_) return kPrinterBusy;
+  return w == Written::kYes ? kPrinterReady : kPrinterIoError;
+}
+
+uint8_t CommandPrinter::Finish() {
+  if (pid_ < 0) return kPrinterReady;
+  finishing_ = true;
+  if (fd_ >= 0 && pendingCr_) {
+    Written w = WriteByte(fd_, '\n');
+    busy_ = w == Written::kFull;
+    if (busy_) return kPrinterBusy;
+    pendingCr_ = false;
+  }
+  CloseInput();  // the command sees the end of its job
+  int ended = Ended(pid_);
+  busy_ = ended < 0;
+  if (busy_) return kPrinterBusy;
+  pid_ = -1;
+  if (pidFd_ >= 0) ::close(pidFd_);
+  pidFd_ = -1;
+  return ended ? kPrinterReady : kPrinterIoError;
+}
+
+int CommandPrinter::WaitFd(short* events) const {
+  if (!busy_) return -1;
+  if (fd_ >= 0) {
+    *events = POLLOUT;
+    return fd_;
+  }
+  *events = POLLIN;
+  return pidFd_;
+}
+
+void CommandPrinter::CloseInput() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
 }
 
 void CommandPrinter::EndJob() {
-  if (fd_ < 0) return;
-  if (pendingCr_) Send('\n');
-  ::close(fd_);
-  fd_ = -1;
-  pendingCr_ = false;
-  int status = 0;
-  pid_t r;
-  do {
-    r = ::waitpid(pid_, &status, 0);
-  } while (r < 0 && errno == EINTR);
+  if (pid_ < 0) return;
+  if (pendingCr_ && fd_ >= 0) WriteByte(fd_, '\n');
+  CloseInput();
+  if (Ended(pid_) < 0) {
+    if (finishing_) ::kill(-pid_, SIGTERM);
+    ended_.push_back(pid_);
+  }
   pid_ = -1;
-  // Someone else reaped it (ECHILD): nothing is known, nothing is reported.
-  if (r > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) commandFailed_ = true;
+  if (pidFd_ >= 0) ::close(pidFd_);
+  pidFd_ = -1;
+  busy_ = pendingCr_ = finishing_ = false;
+  Reap();
+}
+
+void CommandPrinter::Reap() {
+  size_t kept = 0;
+  for (pid_t pid : ended_) {
+    if (Ended(pid) < 0) ended_[kept++] = pid;
+  }
+  ended_.resize(kept);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "host/printer/printer.h"
 
@@ -13,22 +14,31 @@ namespace host {
 class CommandPrinter : public Printer {
  public:
   explicit CommandPrinter(std::string command) : command_(std::move(command)) {}
-  ~CommandPrinter() override { EndJob(); }
-  // Ends the job before, if any; reports a command that failed since the last status.
+  ~CommandPrinter() override;
+  // Ends the job before, if any.
   uint8_t Init() override;
   uint8_t Write(uint8_t ch) override;
-  // Closes the command's input and waits for it to finish.
+  // Closes the command's input; busy until the command has ended, then ready when it
+  // succeeded and PRN_IO_ERROR when it failed.
+  uint8_t Finish() override;
+  // Closes the command's input without waiting. A command that was asked to finish and
+  // has not (the BIOS gave up on it) is stopped: its job was reported as failed.
   void EndJob() override;
+  int WaitFd(short* events) const override;
+  bool Busy() const override { return busy_; }
 
  private:
   bool Start();
-  bool Send(uint8_t ch);
+  void CloseInput();
+  void Reap();
   std::string command_;
   pid_t pid_ = -1;
   int fd_ = -1;
-  bool broken_ = false;     // a write of this job failed
-  bool pendingCr_ = false;  // the last byte sent was a carriage return
-  bool commandFailed_ = false;
+  int pidFd_ = -1;            // readable once the command has ended (where the kernel has it)
+  bool busy_ = false;         // the last answer was busy
+  bool pendingCr_ = false;    // the last byte sent was a carriage return
+  bool finishing_ = false;    // Finish was asked for this job
+  std::vector<pid_t> ended_;  // commands left to end on their own, reaped later
 };
 
 }  // namespace host

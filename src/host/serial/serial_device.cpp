@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,13 +13,23 @@
 #include <cerrno>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "host/serial/serial_line_kind.h"
 #include "host/serial/serial_termios.h"
 #include "host/signals/wakeup.h"
 
 namespace host {
 
 namespace {
+
+class TtySerial;
+// The devices open now, for the foreground's serial waits. Opened and closed on the
+// foreground only, as the UART does.
+std::vector<TtySerial*>& OpenDevices() {
+  static std::vector<TtySerial*> devices;
+  return devices;
+}
 
 class TtySerial : public pc::SerialDevice {
  public:
@@ -28,8 +40,20 @@ class TtySerial : public pc::SerialDevice {
 
   bool Open(ReceiveFn fn, void* ctx) override {
     if (IsOpen()) return true;
+    struct stat named;
+    if (::stat(path_.c_str(), &named) != 0 || !S_ISCHR(named.st_mode) ||
+        !IsSerialLine(named.st_rdev)) {
+      return false;  // not a line: left untouched, not even opened
+    }
     int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    // The path may have been pointed elsewhere since it was looked at.
+    struct stat opened;
+    termios line;
+    if (fstat(fd, &opened) != 0 || opened.st_rdev != named.st_rdev || tcgetattr(fd, &line) != 0) {
+      ::close(fd);
+      return false;
+    }
     {
       std::lock_guard<std::mutex> lock(mu_);
       fd_ = fd;
@@ -41,14 +65,22 @@ class TtySerial : public pc::SerialDevice {
     stop_.store(false);
     fn_ = fn;
     ctx_ = ctx;
+    readFd_ = fd;
+    stopFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     reader_ = std::thread(&TtySerial::ReadLoop, this, fd);
+    OpenDevices().push_back(this);
     return true;
   }
 
   void Close() override {
     if (!reader_.joinable()) return;
+    std::erase(OpenDevices(), this);
     stop_.store(true);
+    uint64_t one = 1;
+    if (stopFd_ >= 0) (void)!::write(stopFd_, &one, sizeof one);
     reader_.join();
+    if (stopFd_ >= 0) ::close(stopFd_);
+    readFd_ = stopFd_ = -1;
     std::lock_guard<std::mutex> lock(mu_);
     ::close(fd_);
     fd_ = -1;
@@ -105,40 +137,73 @@ class TtySerial : public pc::SerialDevice {
 
   bool Alive() const override { return alive_.load(); }
 
+  // The foreground is about to sleep on the device itself: the receive thread stands
+  // aside until it is done.
+  pollfd BeginForegroundWait() {
+    foreground_.store(true);
+    return pollfd{alive_.load() ? readFd_ : -1, POLLIN, 0};
+  }
+
+  // The foreground's sleep is over; when the device woke it, it takes the bytes itself,
+  // as a CPU in its idle loop takes the interrupt: one wake-up per byte, not two.
+  void EndForegroundWait(short revents) {
+    if (revents & (POLLIN | POLLHUP | POLLERR)) Take();
+    foreground_.store(false);
+    if (aside_.load()) foreground_.notify_all();
+  }
+
  private:
   void ApplyTermios() {
     termios t{};
-    if (tcgetattr(fd_, &t) != 0) return;  // not a terminal: bytes pass as they are
+    if (tcgetattr(fd_, &t) != 0) return;
     MakeRawLine(t, baud_, dataBits_, parity_, stopBits_);
     (void)tcsetattr(fd_, TCSANOW, &t);
   }
 
-  void ReadLoop(int fd) {
+  // Reads what the device holds and hands each byte to the UART: how many, or -1 once
+  // the device has gone. Whoever calls it (the receive thread or the foreground) is the
+  // only one delivering until it returns, so the handler never runs twice at once.
+  int Take() {
+    std::lock_guard<std::mutex> lock(deliver_);
     uint8_t buf[256];
+    int total = 0;
+    for (;;) {
+      ssize_t n = ::read(readFd_, buf, sizeof buf);
+      if (n > 0) {
+        for (ssize_t i = 0; i < n; ++i) fn_(ctx_, buf[i]);
+        total += int(n);
+        if (size_t(n) < sizeof buf) return total;
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) return total;
+      // EIO, ENXIO or end of file: the device has gone (a pulled adapter, a closed pty).
+      alive_.store(false);
+      return -1;
+    }
+  }
+
+  void ReadLoop(int fd) {
     while (!stop_.load()) {
-      pollfd p{fd, POLLIN, 0};
-      int r = ::poll(&p, 1, 50);  // short, so Close is answered promptly
+      pollfd p[2] = {{fd, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+      // Close wakes it through stopFd_; without one, a short timeout answers it.
+      int r = ::poll(p, 2, stopFd_ >= 0 ? -1 : 50);
       if (r < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      if (r == 0) continue;
-      if (p.revents & POLLIN) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-          for (ssize_t i = 0; i < n; ++i) fn_(ctx_, buf[i]);
-          WakeIdle();
-          continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-        // EIO, ENXIO or end of file: the device has gone (a pulled adapter, a closed pty).
-        alive_.store(false);
-        WakeIdle();
-        return;
+      if (r == 0 || !p[0].revents) continue;
+      if (foreground_.load()) {
+        // The foreground woke for the same byte and takes it. Either it sees aside_
+        // and wakes this thread, or the wait sees it done already.
+        aside_.store(true);
+        foreground_.wait(true);
+        aside_.store(false);
+        continue;
       }
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      int got = (p[0].revents & POLLNVAL) ? -1 : Take();
+      if (got != 0) WakeIdle();
+      if (got < 0) {
         alive_.store(false);
-        WakeIdle();
         return;
       }
     }
@@ -153,20 +218,38 @@ class TtySerial : public pc::SerialDevice {
   std::atomic<bool> stop_{false};
   ReceiveFn fn_ = nullptr;
   void* ctx_ = nullptr;
+  int readFd_ = -1;                      // fd_ while open, for reading without mu_
+  int stopFd_ = -1;                      // readable once Close wants the thread to end
+  std::mutex deliver_;                   // held by whoever is handing bytes to the UART
+  std::atomic<bool> foreground_{false};  // the foreground sleeps on the device
+  std::atomic<bool> aside_{false};       // the receive thread waits for it to finish
   std::thread reader_;
 };
 
 }  // namespace
+
+size_t BeginSerialWaits(pollfd* fds, size_t room) {
+  size_t n = 0;
+  for (TtySerial* device : OpenDevices()) {
+    if (n < room) fds[n++] = device->BeginForegroundWait();
+  }
+  return n;
+}
+
+void EndSerialWaits(const pollfd* fds, size_t count) {
+  size_t n = 0;
+  for (TtySerial* device : OpenDevices()) {
+    if (n < count) device->EndForegroundWait(fds[n++].revents);
+  }
+}
 
 std::unique_ptr<pc::SerialDevice> MakeTtySerial(const std::string& path) {
   return std::make_unique<TtySerial>(path);
 }
 
 bool SerialDevicePresent(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && IsSerialLine(st.st_rdev);
 }
 
 }  // namespace host

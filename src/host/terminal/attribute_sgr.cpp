@@ -84,6 +84,11 @@ Rendition RenditionOf(uint8_t attr, bool mono) {
   } else if ((fg & 7) == 1 && bg == 0) {
     r.underline = true;
   }
+  // Many terminals draw bold no differently, and none on a blank, so intensity must not
+  // rest on it alone: normal text is faint beside bold text, and an intense bar of
+  // reverse video (the highlighted entry in a list) is underlined beside a plain one.
+  if (r.reverse && r.bold) r.underline = true;
+  if (!r.bold && !r.reverse && !r.underline && !r.invisible) r.faint = true;
   return r;
 }
 
@@ -92,9 +97,9 @@ std::string SgrChange(const Rendition& from, bool fromValid, const Rendition& to
   std::string out;
   bool reset = !fromValid || from.mono != to.mono;
   if (to.mono) {
-    if (!reset && ((from.bold && !to.bold) || (from.underline && !to.underline) ||
-                   (from.reverse && !to.reverse) || (from.invisible && !to.invisible) ||
-                   (from.blink && !to.blink))) {
+    if (!reset && ((from.bold && !to.bold) || (from.faint && !to.faint) ||
+                   (from.underline && !to.underline) || (from.reverse && !to.reverse) ||
+                   (from.invisible && !to.invisible) || (from.blink && !to.blink))) {
       reset = true;
     }
     if (reset) Add(out, "0");
@@ -102,6 +107,7 @@ std::string SgrChange(const Rendition& from, bool fromValid, const Rendition& to
       if (now && (reset || !was)) Add(out, p);
     };
     on(from.bold, to.bold, "1");
+    on(from.faint, to.faint, "2");
     on(from.underline, to.underline, "4");
     on(from.blink, to.blink, "5");
     on(from.reverse, to.reverse, "7");

@@ -11,8 +11,9 @@ namespace host {
 // monochrome renditions, and blinking.
 struct Rendition {
   bool mono = false;
-  uint8_t fg = 7, bg = 0;                                                    // colour only
-  bool bold = false, underline = false, reverse = false, invisible = false;  // mono only
+  uint8_t fg = 7, bg = 0;                                                // colour only
+  bool bold = false, faint = false, underline = false, reverse = false,  // mono only
+      invisible = false;
   bool blink = false;
   bool operator==(const Rendition&) const = default;
 };

@@ -116,6 +116,11 @@ size_t KeyDecoder::ParseEscape(size_t pos, bool force) {
   uint8_t c = uint8_t(buf_[pos + 1]);
   if (c == '[') return ParseCsi(pos, pos + 2, force, 0);
   if (c == 'O') return ParseSs3(pos, pos + 2, force, 0);
+  if (c == 'P') {
+    size_t used = ParseCursorStyleReply(pos);
+    if (used == kMayBeReply && !force) return 0;
+    if (used != kMayBeReply && used != 0) return used;
+  }
   if (c == ESC) {
     // rxvt sends Alt with a cursor key as ESC before the key's own sequence.
     if (n == 2) {
@@ -135,6 +140,40 @@ size_t KeyDecoder::ParseEscape(size_t pos, bool force) {
   }
   // Alt with a character beyond ASCII has no PC form: the character alone.
   return 1;
+}
+
+// The answer to the cursor style request: ESC P 1 $ r, the style, SP q and the string
+// terminator ESC backslash (ESC P 0 $ r and the terminator when refused). Returns the
+// bytes it takes, 0 when the bytes are no such answer (then ESC P is Alt-P and what
+// follows was typed), kMayBeReply while they may still become one.
+size_t KeyDecoder::ParseCursorStyleReply(size_t pos) {
+  const size_t size = buf_.size();
+  size_t p = pos + 2;
+  if (p >= size) return kMayBeReply;
+  const char verdict = buf_[p++];
+  if (verdict != '0' && verdict != '1') return 0;
+  const bool valid = verdict == '1';
+  const std::string rest = valid ? "$r" : "$r\x1b\\";
+  int style = 0, digits = 0;
+  for (char want : rest) {
+    if (p >= size) return kMayBeReply;
+    if (buf_[p++] != want) return 0;
+  }
+  if (!valid) return p - pos;
+  while (p < size && buf_[p] >= '0' && buf_[p] <= '9' && digits < 2) {
+    style = style * 10 + (buf_[p++] - '0');
+    ++digits;
+  }
+  for (char want : std::string(" q\x1b\\")) {
+    if (p >= size) return kMayBeReply;
+    if (buf_[p++] != want) return 0;
+  }
+  if (digits == 0 || style > 6) return p - pos;  // not a style this host could restore
+  InputEvent e;
+  e.kind = InputEvent::kCursorStyle;
+  e.ascii = uint8_t(style);
+  out_.push_back(e);
+  return p - pos;
 }
 
 size_t KeyDecoder::ParseCsi(size_t start, size_t p, bool force, uint8_t extraMods) {

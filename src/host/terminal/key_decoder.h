@@ -11,12 +11,13 @@ namespace host {
 
 struct InputEvent {
   enum Kind : uint8_t {
-    kKey,         // a keystroke: ascii, scan (ascii 0 for an extended key)
-    kAlt,         // the Alt key went down (down true) or up
-    kKittyReply,  // the terminal answered the keyboard protocol query
-    kFocusOut,    // the terminal lost focus: held keys are no longer known
-    kInterrupt,   // Ctrl-C reported as a key (the terminal raised no signal)
-    kSuspend,     // Ctrl-Z reported as a key
+    kKey,          // a keystroke: ascii, scan (ascii 0 for an extended key)
+    kAlt,          // the Alt key went down (down true) or up
+    kKittyReply,   // the terminal answered the keyboard protocol query
+    kFocusOut,     // the terminal lost focus: held keys are no longer known
+    kInterrupt,    // Ctrl-C reported as a key (the terminal raised no signal)
+    kSuspend,      // Ctrl-Z reported as a key
+    kCursorStyle,  // the terminal reported its cursor style: ascii is the DECSCUSR number
   };
   Kind kind = kKey;
   uint8_t ascii = 0, scan = 0;
@@ -50,6 +51,8 @@ class KeyDecoder {
   void Process(bool force);
   size_t ParseOne(size_t pos, bool force);
   size_t ParseEscape(size_t pos, bool force);
+  static constexpr size_t kMayBeReply = ~size_t(0);
+  size_t ParseCursorStyleReply(size_t pos);
   size_t ParseCsi(size_t start, size_t p, bool force, uint8_t extraMods);
   size_t ParseSs3(size_t start, size_t p, bool force, uint8_t extraMods);
   size_t ParseUtf8(size_t pos, bool force, bool paste);

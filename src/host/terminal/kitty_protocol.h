@@ -11,5 +11,8 @@ inline constexpr const char* kKittyPop = "\x1b[?1004l\x1b[<u";
 // Asks whether the protocol is there; the device attributes answer that every terminal
 // gives ends the question either way.
 inline constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
+// Asks the cursor style (DECRQSS for DECSCUSR), to be put back at the end: xterm's own
+// style is not what DECSCUSR 0 gives (a blinking block).
+inline constexpr const char* kCursorStyleQuery = "\x1bP$q q\x1b\\";
 
 }  // namespace host

@@ -105,7 +105,10 @@ std::string ScreenRenderer::Render(const uint8_t* cells, bool mono, const Cursor
 
 std::string ScreenRenderer::Leave() const {
   std::string out = "\x1b[0m\x1b[?25h";
-  if (shapeChanged_) out += style_ == CursorStyle::kLinux ? "\x1b[?0c" : "\x1b[0 q";
+  if (shapeChanged_) {
+    out +=
+        style_ == CursorStyle::kLinux ? "\x1b[?0c" : "\x1b[" + std::to_string(restoreStyle_) + " q";
+  }
   return out;
 }
 

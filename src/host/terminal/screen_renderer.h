@@ -48,6 +48,9 @@ class ScreenRenderer {
 
   // The bytes that put the terminal's own cursor shape and rendition back.
   std::string Leave() const;
+  // The cursor style (DECSCUSR number) the terminal had before: Leave puts it back
+  // rather than the terminal's power-on style, which is not always the user's.
+  void SetStyleToRestore(int decscusr) { restoreStyle_ = decscusr; }
 
  private:
   void MoveTo(std::string& out, int row, int column);
@@ -66,6 +69,7 @@ class ScreenRenderer {
   CursorShape shape_ = CursorShape::kUnderline;
   bool shapeValid_ = false;
   bool shapeChanged_ = false;
+  int restoreStyle_ = 0;
 };
 
 }  // namespace host

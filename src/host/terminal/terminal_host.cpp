@@ -10,6 +10,7 @@
 #include "host/terminal/screen_text.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
+#include "host/trace/traced_serial.h"
 #include "host/sound/sound_alsa.h"
 #include "host/sound/speaker_console.h"
 #include "host/terminal/terminal_mode.h"
@@ -44,8 +45,10 @@ TerminalHost::TerminalHost()
   linuxConsole_ = term_.rfind("linux", 0) == 0;
   altScreen_ = !(linuxConsole_ || term_.rfind("vt1", 0) == 0 || term_.rfind("vt2", 0) == 0);
   InstallSignalHandlers();
-  serial_[0] = MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0"));
-  serial_[1] = MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1"));
+  serial_[0] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0")), "COM1",
+                                     Env("ZQ5270_COM1", "/dev/ttyS0"));
+  serial_[1] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1")), "COM2",
+                                     Env("ZQ5270_COM2", "/dev/ttyS1"));
   printer_ = MakePrinter(std::getenv("ZQ5270_PRINTER"));
 }
 
@@ -117,6 +120,11 @@ uint8_t TerminalHost::PrinterWrite(uint8_t ch) {
   if (!printer_) return pc::PRN_TIMEOUT | pc::PRN_IO_ERROR;
   printJob_ = true;
   return printer_->Write(ch);
+}
+
+uint8_t TerminalHost::PrinterFinish() {
+  if (!printer_) return pc::PRN_TIMEOUT | pc::PRN_IO_ERROR;
+  return printer_->Finish();
 }
 
 void TerminalHost::ProgramEnded(int) {

@@ -27,6 +27,7 @@ class TerminalHost : public pc::Host {
   pc::SerialDevice* Serial(int port) override;
   uint8_t PrinterInit() override;
   uint8_t PrinterWrite(uint8_t ch) override;
+  uint8_t PrinterFinish() override;
   void ProgramEnded(int status) override;
   int TerminationRequested() override;
 
@@ -45,6 +46,7 @@ class TerminalHost : public pc::Host {
   std::string EnterSequence() const;
   void UpdateLeaveSequence();
   void Frame();
+  int64_t lastFrameMs_ = 0;  // when a serial wait last drew one
   bool SizeFits();
   void HandleSignals();
   void Suspend();
@@ -52,7 +54,8 @@ class TerminalHost : public pc::Host {
 
   // Input.
   int TimeoutFor(pc::Wait why);
-  void Sleep(int timeoutMs);
+  // On a serial wait the open serial devices wake it too, and it takes their bytes.
+  void Sleep(int timeoutMs, bool serial = false);
   void ReadInput();
   void HandleEvents();
   bool DeliverKeys();

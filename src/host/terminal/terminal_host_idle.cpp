@@ -6,12 +6,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "host/serial/serial_device.h"
+#include "host/signals/signals.h"
+#include "host/signals/wakeup_fd.h"
 #include "host/terminal/kitty_protocol.h"
 #include "host/terminal/linux_console.h"
-#include "host/signals/signals.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_mode.h"
-#include "host/signals/wakeup_fd.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -24,6 +25,10 @@ constexpr size_t kMaxPendingKeys = 4096;
 // A key wait still wakes this often, so the held modifier keys stay fresh.
 constexpr int kKeyWaitMs = 100;
 constexpr int kShortWaitMs = 10;
+// How often a transfer's waits bring the screen up to date.
+constexpr int64_t kTransferFrameMs = 20;
+// A busy printer wakes the sleep itself when it can take more; this bounds the sleep.
+constexpr int kPrinterWaitMs = 100;
 
 int64_t MonotonicMs() {
   struct timespec ts;
@@ -46,7 +51,9 @@ int TerminalHost::TimeoutFor(pc::Wait why) {
       return ms < 1 ? 1 : ms > 60 ? 60 : ms;
     }
     case pc::Wait::Printer:
-      return 0;  // only a look for keys between the lines of a listing
+      // The BIOS waits for a busy printer; otherwise a look for keys between lines.
+      if (printer_ && printer_->Busy()) return kPrinterWaitMs;
+      return 0;
     default:
       return kShortWaitMs;
   }
@@ -63,25 +70,29 @@ void TerminalHost::Idle(pc::Wait why) {
     }
   }
   HandleSignals();
-  Frame();
+  // A transfer waits once per byte: its progress is drawn at a frame rate, not per byte.
+  if (why != pc::Wait::Serial || MonotonicMs() - lastFrameMs_ >= kTransferFrameMs) {
+    Frame();
+    lastFrameMs_ = MonotonicMs();
+  }
   if (why == pc::Wait::Key && printer_ && printJob_) {
     printer_->EndJob();  // the listing is over or was stopped
     printJob_ = false;
   }
   if (DeliverKeys()) return;  // the program has keys to read
-  Sleep(TimeoutFor(why));
+  Sleep(TimeoutFor(why), why == pc::Wait::Serial);
   HandleSignals();
   DeliverKeys();
 }
 
-void TerminalHost::Sleep(int timeoutMs) {
+void TerminalHost::Sleep(int timeoutMs, bool serial) {
   int64_t deadline = decoder_.Deadline();
   if (deadline >= 0) {
     int64_t left = deadline - MonotonicMs();
     if (left < 0) left = 0;
     if (left < timeoutMs) timeoutMs = int(left);
   }
-  struct pollfd fds[3];
+  struct pollfd fds[6];
   int n = 0;
   int ttyIndex = -1;
   if (taken_ && !inputDead_) {
@@ -97,7 +108,16 @@ void TerminalHost::Sleep(int timeoutMs) {
     signalIndex = n;
     fds[n++] = {SignalWakeFd(), POLLIN, 0};
   }
-  int r = poll(fds, nfds_t(n), timeoutMs);
+  short printerEvents = 0;
+  int printerFd = printer_ && printer_->Busy() ? printer_->WaitFd(&printerEvents) : -1;
+  if (printerFd >= 0) {
+    fds[n++] = {printerFd, printerEvents, 0};
+  } else if (printer_ && printer_->Busy() && timeoutMs > kShortWaitMs) {
+    timeoutMs = kShortWaitMs;  // nothing to sleep on: look again soon
+  }
+  size_t lines = serial ? BeginSerialWaits(fds + n, 2) : 0;
+  int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
+  if (lines) EndSerialWaits(fds + n, lines);
   if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
   if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
   if (r > 0 && ttyIndex >= 0) {
@@ -122,8 +142,6 @@ void TerminalHost::ReadInput() {
     return;
   }
   PollConsoleShift();
-  // Keys typed while the screen cannot be shown would act unseen.
-  if (tooSmallShown_) return;
   decoder_.Feed(buf, size_t(got), MonotonicMs());
 }
 
@@ -144,6 +162,9 @@ void TerminalHost::HandleEvents() {
   for (const InputEvent& e : decoder_.Take()) {
     switch (e.kind) {
       case InputEvent::kKey:
+        // Keys typed while the screen cannot be shown would act unseen; Ctrl-C still
+        // ends the program (as a key report in the kitty protocol, too).
+        if (tooSmallShown_) break;
         if (keys_.size() - keysHead_ < kMaxPendingKeys) keys_.push_back({e.ascii, e.scan});
         break;
       case InputEvent::kAlt:
@@ -160,6 +181,10 @@ void TerminalHost::HandleEvents() {
           UpdateLeaveSequence();  // popped on every way out from now on
           Write(kKittyPush);
         }
+        break;
+      case InputEvent::kCursorStyle:
+        renderer_.SetStyleToRestore(e.ascii);
+        UpdateLeaveSequence();
         break;
       case InputEvent::kInterrupt:
         kill(getpid(), SIGINT);

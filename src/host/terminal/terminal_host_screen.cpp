@@ -58,7 +58,7 @@ bool TerminalHost::TakeOver() {
   UpdateLeaveSequence();
   std::string enter = EnterSequence();
   bool ask = !kittyAsked_ && !linuxConsole_ && altScreen_;
-  if (ask) enter += kKittyQuery;
+  if (ask) enter += std::string(kCursorStyleQuery) + kKittyQuery;
   if (!TakeTerminal(inFd_, enter)) return false;
   kittyAsked_ = kittyAsked_ || ask;
   taken_ = everTaken_ = true;
@@ -89,8 +89,10 @@ bool TerminalHost::SizeFits() {
     tooSmallShown_ = false;
     return true;
   }
+  // Keys are not taken while the screen cannot be shown, so the way out is named.
   Write("\x1b[0m\x1b[H\x1b[2J\x1b[?25lzq5270 needs a terminal of at least 80 x 25 (now " +
-        std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ")");
+        std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
+        ").\r\nEnlarge it, or press Ctrl-C to quit.");
   tooSmallShown_ = true;
   renderer_.Invalidate();
   return false;

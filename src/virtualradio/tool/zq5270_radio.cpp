@@ -43,7 +43,9 @@ void Usage() {
       "  --silent-after N    silent after N bytes received (a pulled cable)\n"
       "  --short-answer      answers carry 17 bytes instead of 18\n"
       "  --bad-priority      the header answer carries priority byte 0x20\n"
-      "  --stamp TEXT        the header answer carries TEXT as its stamp\n");
+      "  --stamp TEXT        the header answer carries TEXT as its stamp\n"
+      "  --no-time-out       a packet left half-sent is completed by the next\n"
+      "                      bytes (a radio without a time-out)\n");
 }
 
 // The rates the program's link can be set to; a line at any other rate it never speaks.
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
     } else if (a == "--stamp") {
       ok = value(v);
       if (ok) f.stamp = v;
+    } else if (a == "--no-time-out") {
+      f.noTimeOut = true;
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;

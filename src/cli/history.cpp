@@ -1,0 +1,56 @@
+// history [FILE]: the versions kept of a memory, newest first.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/args.h"
+#include "cli/memory_file.h"
+#include "cli/memory_version.h"
+#include "cli/messages.h"
+#include "cli/subcommand.h"
+#include "memory/memory_image.h"
+
+namespace cli {
+
+int HistoryCommand(Invocation& call) {
+  ArgList args(call);
+  std::vector<std::string> operands = args.Operands(0, 1);
+  MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
+  if (file.byPath) FindVersion(file, "1");  // a Failure: a path has no history
+  std::string name(file.name, strnlen(file.name, 8));
+  std::vector<host::HistoryVersion> versions = History().Versions(name);
+  bool present = MemoryExists(file);
+  std::string current;
+  if (present) {
+    LoadMemory(file);
+    current.assign(reinterpret_cast<const char*>(zq::ImageBytes()), zq::IMAGE_SIZE);
+  }
+  std::string text = "  #  VERSION             KEPT                 CHANNELS  DIFFERENT\n";
+  for (size_t i = versions.size(); i-- > 0;) {
+    std::string content;
+    if (!History().Read(name, versions[i].id, content)) continue;
+    pc::LocalTime t;
+    int sequence;
+    host::ParseHistoryId(versions[i].id, t, sequence);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
+    std::string different = present ? std::to_string(ChannelsDifferent(
+                                          bytes, reinterpret_cast<const uint8_t*>(current.data())))
+                                    : "-";
+    char line[120];
+    std::snprintf(line, sizeof line, "%3zu  %-18s  %04d-%02d-%02d %02d:%02d:%02d  %8d  %9s\n",
+                  versions.size() - i, versions[i].id.c_str(), t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, ChannelsInUse(bytes), different.c_str());
+    text += line;
+  }
+  if (versions.empty()) {
+    Note("no versions of " + name + " are kept");
+    return 0;
+  }
+  WriteOut(text);
+  if (!present) {
+    Note(file.shown + " is not there now; 'zq5270-cli restore " + name +
+         " 1' brings back the newest version");
+  }
+  return 0;
+}
+
+}  // namespace cli

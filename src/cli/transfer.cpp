@@ -1,0 +1,218 @@
+#include "cli/transfer.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/args.h"
+#include "cli/configuration.h"
+#include "cli/memory_file.h"
+#include "cli/messages.h"
+#include "cli/transfer_progress.h"
+#include "memory/config.h"
+#include "memory/memory_image.h"
+#include "pc/idle.h"
+#include "pc/memory.h"
+#include "radio/link.h"
+#include "radio/transfers.h"
+#include "radio/verify.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int KEY_RECEIVE = 61, KEY_UPDATE = 63, KEY_SEND = 67;
+
+struct Port {
+  std::string name;    // "COM1"
+  std::string device;  // a path given with --port, else ""
+  std::string shown;   // "COM1 (/dev/ttyS0)"
+};
+
+std::string EnvOr(const char* name, const char* dflt) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : dflt;
+}
+
+// The port of the configuration, or the one --port names.
+Port ChoosePort(const std::optional<std::string>& option) {
+  Port p;
+  int index = zq::Config.PortFlags & zq::PORT_MASK;
+  if (option) {
+    std::string upper = *option;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "COM1" || upper == "COM2") {
+      index = upper == "COM1" ? 0 : 1;
+    } else if (option->find('/') != std::string::npos) {
+      index = 0;
+      p.device = *option;
+    } else {
+      throw UsageError{"'" + Printable(*option) + "' is no port (COM1, COM2 or a device path)"};
+    }
+  }
+  zq::Config.PortFlags = uint16_t((zq::Config.PortFlags & ~zq::PORT_MASK) | index);
+  p.name = index == 0 ? "COM1" : "COM2";
+  std::string device = !p.device.empty() ? p.device
+                       : index == 0      ? EnvOr("ZQ5270_COM1", "/dev/ttyS0")
+                                         : EnvOr("ZQ5270_COM2", "/dev/ttyS1");
+  p.shown = p.name + " (" + Printable(device) + ")";
+  return p;
+}
+
+// What the transfer left on the message row (row 23 from column 12), trimmed.
+std::string MessageRow() {
+  std::string text;
+  for (int column = 12; column <= 80; ++column) {
+    uint8_t c = pc::VideoCells()[(22 * 80 + column - 1) * 2];
+    text += c >= 0x20 && c < 0x7F ? char(c) : ' ';
+  }
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// What a user can do about each of the program's messages.
+std::string NextStep(const std::string& message) {
+  if (message.find("initialize serial port") != std::string::npos) {
+    return "the port is not there: check the adapter and --port or $ZQ5270_COM1/2; "
+           "'zq5270-cli ports' lists the ports";
+  }
+  if (message.find("Unsuccessful") != std::string::npos) {
+    return "no answer from the radio: check that it is on, the cable and the port "
+           "('zq5270-cli ports' lists them)";
+  }
+  if (message.find("Improper") != std::string::npos) {
+    return "the radio answered, but not as a ZQ5270 does: check the radio and the "
+           "speed in the settings (F1 in zq5270)";
+  }
+  return "the link broke off: check the cable and the port ('zq5270-cli ports'), then "
+         "try again";
+}
+
+int FailLink(const Port& port) {
+  std::string message = MessageRow();
+  if (message.empty()) message = "Radio link failed!";
+  Complain(port.shown, Printable(message));
+  Note("  " + NextStep(message));
+  return 1;
+}
+
+int CountSent() {
+  int n = 0;
+  for (uint8_t s : zq::SentRecord) n += s;
+  return n;
+}
+
+// After a send stopped part-way: what the radio may now hold.
+void TellPartialSend() {
+  int sent = CountSent();
+  for (int index = 0; index < zq::RECORD_COUNT; ++index) {
+    if (zq::GetMarks(zq::MemoryImage[index]) & zq::MARK_CHANGED) {
+      char name[24];
+      zq::DescribeRecord(index, name, sizeof name);
+      Note("  " + std::to_string(sent) + " records were written; the radio may hold " + name +
+           " in part, and its stamp is the old one, so the next update sends everything");
+      return;
+    }
+  }
+}
+
+// The image is saved after a send whatever its outcome, as the program does at exit:
+// its stamp and marks say what the radio now holds.
+void SaveQuietly(const MemoryFile& file) {
+  try {
+    SaveMemory(file);
+  } catch (const Failure& f) {
+    Complain(f.what, f.why);
+  }
+}
+
+int ReadBack(TransferHost& progress, int key, const Port& port) {
+  progress.Stage("Reading back", BarKind::Emptying, CountSent());
+  int ok = zq::VerifyMemory(key);
+  if (ok) progress.Complete();
+  progress.Done();
+  if (!ok) return FailLink(port);
+  std::string report;
+  for (int i = 0; i < zq::VerifyLineCount; ++i) report += Printable(zq::VerifyLines[i]) + "\n";
+  if (zq::VerifyLineCount == 0) {
+    WriteOut("read back " + std::to_string(zq::VerifyRecordsRead) +
+             " records: the radio holds what was sent\n");
+    return 0;
+  }
+  WriteOut(report);
+  Complain(port.shown, "the radio holds " + std::to_string(zq::VerifyLineCount) +
+                           " field(s) other than what was sent");
+  Note("  send the memory again with 'zq5270-cli send', then read it back with --verify");
+  return 1;
+}
+
+}  // namespace
+
+int RunTransfer(Invocation& call, Transfer kind) {
+  ArgList args(call);
+  std::optional<std::string> portOption = args.Value(nullptr, "--port");
+  bool verify = kind != Transfer::Receive && args.Flag("--verify");
+  std::vector<std::string> operands = args.Operands(0, 1);
+  ReadConfiguration();
+  MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
+  Port port = ChoosePort(portOption);
+  int key = kind == Transfer::Receive ? KEY_RECEIVE
+            : kind == Transfer::Send  ? KEY_SEND
+                                      : KEY_UPDATE;
+  if (kind != Transfer::Receive) LoadMemory(file);
+  SelectMemory(file);
+
+  TransferHost progress(pc::host(), port.device);
+  int ok = 0;
+  try {
+    if (kind == Transfer::Receive) {
+      progress.Stage("Receiving", BarKind::Emptying, zq::RECORD_COUNT - 1);
+      ok = zq::ReceiveMemory();
+    } else {
+      progress.Stage(kind == Transfer::Send ? "Sending" : "Updating", BarKind::Filling,
+                     kind == Transfer::Send ? zq::RECORD_COUNT : 0);
+      ok = zq::SendMemory(key);
+    }
+  } catch (const pc::TerminationRequest&) {
+    progress.Done();
+    zq::AbortReceive();
+    if (zq::LinkOpen) zq::AbortLink();
+    Complain(port.shown, "interrupted; the port is given back");
+    if (kind == Transfer::Receive) {
+      Note("  " + file.shown + " is as it was");
+    } else {
+      TellPartialSend();
+      SaveQuietly(file);
+    }
+    throw;
+  }
+  if (ok) progress.Complete();
+  progress.Done();
+  if (kind == Transfer::Receive) {
+    if (!ok) {
+      FailLink(port);
+      Note("  " + file.shown + " is as it was");
+      return 1;
+    }
+    SaveMemory(file);
+    WriteOut("received " + std::to_string(zq::RECORD_COUNT) + " records from the radio on " +
+             port.shown + " into " + file.shown + "\n");
+    return 0;
+  }
+  SaveQuietly(file);
+  if (!ok) {
+    int status = FailLink(port);
+    TellPartialSend();
+    return status;
+  }
+  int sent = CountSent();
+  if (sent == 0) {
+    WriteOut("nothing to send: the radio on " + port.shown + " holds " + file.shown + " already\n");
+    return 0;
+  }
+  WriteOut("wrote " + std::to_string(sent) + " records of " + file.shown + " to the radio on " +
+           port.shown + ", stamped " + std::string(zq::Header().Label, 16) + "\n");
+  return verify ? ReadBack(progress, key, port) : 0;
+}
+
+}  // namespace cli

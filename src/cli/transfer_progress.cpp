@@ -1,0 +1,129 @@
+#include "cli/transfer_progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/messages.h"
+#include "host/printer/printer_status.h"
+#include "host/serial/serial_device.h"
+#include "host/trace/traced_serial.h"
+#include "pc/memory.h"
+#include "pc/uart.h"
+
+namespace cli {
+
+namespace {
+constexpr int kBarRow = 23, kBarColumn = 10, kBarCells = 56;
+constexpr uint8_t kShade = 0xB1;
+constexpr int kLineCells = 30;  // the bar of the progress line
+
+uint8_t CellChar(int row, int column) {
+  return pc::VideoCells()[((row - 1) * 80 + (column - 1)) * 2];
+}
+uint8_t CellAttr(int row, int column) {
+  return pc::VideoCells()[((row - 1) * 80 + (column - 1)) * 2 + 1];
+}
+}  // namespace
+
+TransferHost::TransferHost(pc::Host& inner, const std::string& device)
+    : inner_(inner), terminal_(isatty(ErrorFd()) == 1) {
+  if (!device.empty()) {
+    device_ = host::TracedFromEnvironment(host::MakeTtySerial(device), "COM1", device);
+  }
+  pc::BindHost(this);
+  // The BIOS looks for the ports again, this device among them.
+  if (device_) pc::ResetSerialHardware();
+}
+
+TransferHost::~TransferHost() {
+  Done();
+  pc::BindHost(&inner_);
+  if (device_) pc::ResetSerialHardware();
+}
+
+pc::SerialDevice* TransferHost::Serial(int port) {
+  if (device_ && port == 0) return device_.get();
+  return inner_.Serial(port);
+}
+
+void TransferHost::Output(int handle, const char* data, size_t n) {
+  // The program's beeps on standard output have no place among the results.
+  if (handle == 2) inner_.Output(handle, data, n);
+}
+
+void TransferHost::Stage(const std::string& label, BarKind kind, int records) {
+  Done();
+  label_ = label;
+  kind_ = kind;
+  records_ = records;
+  lastTenth_ = -1;
+  lastDone_ = -1;
+  started_ = std::chrono::steady_clock::now();
+}
+
+void TransferHost::Idle(pc::Wait why) {
+  Update();
+  inner_.Idle(why);
+}
+
+// The bar is the run of grey-backed cells from column 10; shaded cells are records
+// still to come (emptying) or records done (filling), two a cell.
+void TransferHost::Update() {
+  if (label_.empty()) return;
+  int cells = 0, shaded = 0;
+  for (int c = kBarColumn; c < kBarColumn + kBarCells; ++c) {
+    if ((CellAttr(kBarRow, c) & 0x70) != 0x70) break;
+    ++cells;
+    shaded += CellChar(kBarRow, c) == kShade;
+  }
+  if (cells == 0) return;
+  int total = records_ > 0 ? records_ : 2 * cells;
+  int done = kind_ == BarKind::Filling ? 2 * shaded : 2 * (cells - shaded);
+  if (done > total) done = total;
+  if (done < 0) done = 0;
+  Show(done, total);
+}
+
+void TransferHost::Show(int done, int total) {
+  if (done == lastDone_) return;
+  lastDone_ = done;
+  if (!terminal_) {
+    int tenth = done * 10 / total;
+    if (tenth == lastTenth_) return;
+    lastTenth_ = tenth;
+    Note(label_ + ": " + std::to_string(done) + " of " + std::to_string(total) + " records");
+    return;
+  }
+  std::string bar(size_t(done * kLineCells / total), '#');
+  bar.resize(kLineCells, '.');
+  std::string left;
+  double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  if (done > 0 && done < total) {
+    int seconds = int(elapsed / done * (total - done) + 0.5);
+    left = ", " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+           std::to_string(seconds % 60) + " left";
+  }
+  std::string line = "\r" + label_ + " [" + bar + "] " + std::to_string(done) + " of " +
+                     std::to_string(total) + left + "\x1b[K";
+  host::WriteAllBytes(ErrorFd(), reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  lineOpen_ = true;
+}
+
+void TransferHost::Complete() {
+  // The transfer wipes its bar right after the last record, before any idle sees it.
+  if (!label_.empty() && records_ > 0) Show(records_, records_);
+  Done();
+}
+
+void TransferHost::Done() {
+  if (lineOpen_) {
+    host::WriteAllBytes(ErrorFd(), reinterpret_cast<const uint8_t*>("\r\x1b[K"), 4);
+    lineOpen_ = false;
+  }
+  label_.clear();
+}
+
+}  // namespace cli

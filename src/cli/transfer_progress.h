@@ -1,0 +1,57 @@
+// Progress of a transfer on standard error, read from the bar the transfer draws on the
+// virtual screen (row 23): the host the program runs on is wrapped for the transfer, so
+// every idle of the program also brings the progress line up to date.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "pc/host.h"
+
+namespace cli {
+
+enum class BarKind { Emptying, Filling };  // receive and read back; send
+
+class TransferHost : public pc::Host {
+ public:
+  // device: a serial device path for COM1 instead of the host's own (--port DEVICE).
+  TransferHost(pc::Host& inner, const std::string& device);
+  ~TransferHost() override;
+
+  // A new stage with its bar: label ("Receiving"), how the bar moves, the records in it
+  // (0: as many as the bar holds, two a cell).
+  void Stage(const std::string& label, BarKind kind, int records);
+  // The stage went through: its last records are shown done.
+  void Complete();
+  // Ends the progress line (on a terminal, the line is cleared).
+  void Done();
+
+  pc::LocalTime Now() override { return inner_.Now(); }
+  void Idle(pc::Wait why) override;
+  void Output(int handle, const char* data, size_t n) override;
+  void Speaker(bool on, uint16_t divisor) override { inner_.Speaker(on, divisor); }
+  pc::SerialDevice* Serial(int port) override;
+  uint8_t PrinterInit() override { return inner_.PrinterInit(); }
+  uint8_t PrinterWrite(uint8_t ch) override { return inner_.PrinterWrite(ch); }
+  void ProgramEnded(int status) override { inner_.ProgramEnded(status); }
+  int TerminationRequested() override { return inner_.TerminationRequested(); }
+
+  pc::Host& inner() { return inner_; }
+
+ private:
+  void Update();
+  void Show(int done, int total);
+
+  pc::Host& inner_;
+  std::unique_ptr<pc::SerialDevice> device_;
+  bool terminal_;
+  std::string label_;
+  BarKind kind_ = BarKind::Emptying;
+  int records_ = 0;
+  int lastTenth_ = -1;
+  int lastDone_ = -1;
+  bool lineOpen_ = false;
+  std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace cli

@@ -1,0 +1,36 @@
+// One line of the line trace. The file is plain text: a header line for every link,
+// then one line per request, answer or packet:
+//
+//   link 2026-12-24 01:31:33 COM1 /dev/ttyUSB0 1200 baud 8N1
+//       12.345 ms  PC->radio  sent    DD 01 EE
+//       13.020 ms  radio->PC  echo    DD 01 EE
+//       41.871 ms  radio->PC  answer  11 24 65 ...
+//      980.002 ms  closed
+//
+// Times count from the opening of the link.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class TraceKind { Sent, Echo, Answer };
+
+struct TraceLine {
+  double ms = 0;
+  TraceKind kind = TraceKind::Sent;
+  std::vector<uint8_t> bytes;
+};
+
+std::string FormatTraceLine(const TraceLine& line);
+// False for a line of another form (a header, a closing line).
+bool ParseTraceLine(const std::string& text, TraceLine& line);
+// "link DATE TIME PORT DEVICE BAUD baud FORMAT".
+std::string FormatTraceHeader(const std::string& when, const std::string& port,
+                              const std::string& device, uint32_t baud, const std::string& format);
+// The program set another line speed or format while the link was open.
+std::string FormatTraceSpeed(double ms, uint32_t baud, const std::string& format);
+std::string FormatTraceClosed(double ms);
+
+}  // namespace host

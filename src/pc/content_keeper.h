@@ -1,0 +1,22 @@
+// Told before a file of drive C: loses the content it has: a rename over it, a create
+// that truncates it, a delete. The host keeps what it needs of the old content there
+// (the history of the memory files); the DOS services go on whatever it does.
+#pragma once
+#include <string>
+
+namespace pc {
+
+class ContentKeeper {
+ public:
+  virtual ~ContentKeeper() = default;
+  // hostPath names an existing regular file of drive C:, about to be replaced or removed.
+  virtual void Replacing(const std::string& hostPath) = 0;
+};
+
+// nullptr: nothing is kept. Survives power-on: the host binds it once.
+void BindContentKeeper(ContentKeeper* keeper);
+ContentKeeper* BoundContentKeeper();
+// Calls the bound keeper when hostPath is an existing, non-empty regular file of drive C:.
+void BeforeReplacing(const std::string& hostPath);
+
+}  // namespace pc

@@ -1,0 +1,98 @@
+// Renaming a file over another as the user's file would want it: what they set on the
+// old file (permissions, group, a link to it elsewhere) stays.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/dos_internal.h"
+
+namespace pc {
+
+namespace {
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// Makes a rename or a new file durable.
+void SyncDirectory(const std::string& path) {
+  int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The permission bits, and the owner and group where this process may give them.
+void TakeOwnership(int fd, const struct stat& old) {
+  ::fchmod(fd, old.st_mode & 0777);
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, uid_t(-1), old.st_gid);
+}
+
+void TakeOwnership(const std::string& path, const struct stat& old) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  TakeOwnership(fd, old);
+  ::close(fd);
+}
+
+bool CopyContent(int from, int to) {
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(to, buffer + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      done += w;
+    }
+  }
+}
+
+// The link's target may be in another directory or on another file system: the new
+// content goes into a scratch file beside the target, which is then renamed over it.
+int ReplaceLinkTarget(const std::string& src, const std::string& link) {
+  char real[PATH_MAX];
+  if (!::realpath(link.c_str(), real)) return DosErrorFromErrno(errno);
+  std::string target = real;
+  struct stat old;
+  if (::stat(target.c_str(), &old) != 0) return DosErrorFromErrno(errno);
+  if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0) return -DOSERR_ACCESS_DENIED;
+  std::string scratch =
+      DirectoryOf(target) + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+  int out = ::mkostemp(scratch.data(), O_CLOEXEC);
+  if (out < 0) return DosErrorFromErrno(errno);
+  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = 0;
+  if (in < 0 || !CopyContent(in, out)) err = errno ? errno : EIO;
+  if (in >= 0) ::close(in);
+  if (!err) TakeOwnership(out, old);
+  if (!err && ::fsync(out) != 0) err = errno;
+  if (::close(out) != 0 && !err) err = errno;
+  if (!err && ::rename(scratch.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(scratch.c_str());
+    return DosErrorFromErrno(err);
+  }
+  SyncDirectory(target);
+  ::unlink(src.c_str());
+  return 0;
+}
+}  // namespace
+
+int ReplaceHostFile(const std::string& src, const std::string& dst) {
+  struct stat old;
+  bool exists = ::lstat(dst.c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode)) return ReplaceLinkTarget(src, dst);
+  if (exists && S_ISREG(old.st_mode)) TakeOwnership(src, old);
+  if (::rename(src.c_str(), dst.c_str()) != 0) return DosErrorFromErrno(errno);
+  SyncDirectory(dst);
+  return 0;
+}
+
+}  // namespace pc

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Data that must not be lost: recovery copies of their own in a read-only folder, names
+that differ only in case, a signal at a failed save, file names in UTF-8 on disk."""
+import os
+import signal
+import sys
+
+import tmuxlib as t
+from tmuxlib import check, dat
+
+
+def image_with(mhz, label):
+    img = dat.MemoryImage()
+    img.set_channel(0, 0, mhz, label)
+    return img.bytes()
+
+
+def edit_first_channel(s, mhz_text, shown):
+    s.keys("Up")                             # from channel 2 after an earlier edit
+    s.type(mhz_text)
+    s.keys("Enter", "Enter")
+    s.wait_row(12, shown)
+
+
+def choose_in_selector(s, key):
+    """F7, one move in the list, Enter; back on the main screen."""
+    s.keys("F7")
+    s.wait_row(13, r"DEFAULT")
+    s.keys(key, "Enter")
+    s.wait_row(24, r"F9\s*Send")
+
+
+def make_read_only(s):
+    for name in os.listdir(s.data):
+        os.chmod(s.path(name), 0o444)
+    os.chmod(s.data, 0o555)
+
+
+def copies_in_read_only_folder(r):
+    s = r.session("copies")
+    try:
+        s.write("DEFAULT.DAT", dat.sample_image().bytes())
+        s.write("OTHER.DAT", image_with(121.5, "OTHER ONE"))
+        s.write("ZQ5270.CFG", dat.make_config())
+        s.start(prefix=t.file_access_prefix())
+        t.wait_main_screen(s)
+        s.wait_row(12, r"2M CALLING")
+        make_read_only(s)
+        kept = []
+        for mhz, shown, copy in [("147.33", r"147\.3300", "DEFAULT.SAV"),
+                                 ("148.44", r"148\.4400", "DEFAULT.S01")]:
+            edit_first_channel(s, mhz, shown)
+            choose_in_selector(s, "Down")        # to OTHER; DEFAULT cannot be saved
+            s.wait_row(12, r"OTHER ONE")
+            note = s.row(23).strip()
+            path = os.path.join(s.tmp, copy)
+            check(note in ("Unsaved memory kept in " + path, "Kept in " + path) or
+                  (note.startswith("Kept in ...") and path.endswith(note[11:])),
+                  "message %r does not give %s" % (note, path))
+            kept.append((path, int(mhz.replace(".", "")) * 100))
+            choose_in_selector(s, "Up")          # back to DEFAULT: OTHER was not changed
+            s.wait_row(12, r"2M CALLING")
+            check("kept" not in s.row(23), "OTHER got a copy: %r" % s.row(23))
+        s.escape()
+        status = s.wait_exit()
+        os.chmod(s.data, 0o755)
+        check(status == 0, "exit status %d: %s" % (status, s.stderr()))
+        check(s.stderr() == "", "stderr: %r" % s.stderr())
+        check(sorted(os.listdir(s.tmp)) == ["DEFAULT.S01", "DEFAULT.SAV"],
+              "temporary folder holds %s" % os.listdir(s.tmp))
+        for path, freq in kept:
+            copy = dat.MemoryImage(open(path, "rb").read())
+            check(copy.freq(0) == freq, "%s holds %d, not %d" % (path, copy.freq(0), freq))
+            check(os.stat(path).st_mode & 0o777 == 0o600, "%s is readable by others" % path)
+        check(s.read("DEFAULT.DAT") == dat.sample_image().bytes(), "DEFAULT.DAT was changed")
+    finally:
+        s.close()
+
+
+def case_twin_delete(r):
+    s = r.session("twins")
+    try:
+        s.write("DEFAULT.DAT", image_with(146.52, "UPPER SPELLING"))
+        s.write("default.dat", image_with(162.55, "LOWER SPELLING"))
+        s.start()
+        t.wait_main_screen(s)
+        s.wait_row(12, r"UPPER SPELLING")
+        s.keys("F7")
+        s.wait_row(13, r"DEFAULT")
+        check(s.row(14, 42, 49).strip() == "", "listed twice: %r" % s.row(14, 42, 49))
+        s.keys("F6")
+        s.wait_row(24, r"Y/N")
+        s.type("y")
+        s.wait_stable()
+        check(s.row(14, 42, 49).strip() == "", "listed twice after F6: %r" % s.row(14, 42, 49))
+        s.keys("Escape")
+        s.wait_row(24, r"F9\s*Send")
+        s.wait_row(12, r"LOWER SPELLING")    # the memory shown is the one still on disk
+        s.escape()
+        check(s.wait_exit() == 0, "exit status")
+        names = sorted(n for n in os.listdir(s.data) if n != ".history")
+        check(names == ["ZQ5270.CFG", "default.dat"], "files left: %s" % names)
+        # The deleted memory is not gone: its content was kept as a version.
+        kept = os.listdir(os.path.join(s.data, ".history", "DEFAULT"))
+        check(len(kept) == 1, "versions kept of the deleted file: %s" % kept)
+        check(dat.MemoryImage(s.read("default.dat")).label(0).strip() == "LOWER SPELLING",
+              "default.dat was changed")
+    finally:
+        s.close()
+
+
+def signal_at_failed_save(r):
+    s = r.session("sigsave")
+    try:
+        s.write("DEFAULT.DAT", dat.sample_image().bytes())
+        s.write("ZQ5270.CFG", dat.make_config())
+        s.start(prefix=t.file_access_prefix())
+        t.wait_main_screen(s)
+        s.wait_row(12, r"2M CALLING")
+        make_read_only(s)
+        edit_first_channel(s, "147.33", r"147\.3300")
+        os.kill(s.program_pid(), signal.SIGTERM)
+        status = s.wait_exit()
+        os.chmod(s.data, 0o755)
+        check(status == 2, "exit status %d after SIGTERM with a failed save" % status)
+        check("Could not write the memory file" in s.stderr(), "stderr: %r" % s.stderr())
+    finally:
+        s.close()
+
+
+def names_in_utf8(r):
+    s = r.session("utf8")
+    try:
+        s.write("DEFAULT.DAT", dat.sample_image().bytes())
+        s.write("\u00c4\u00d6.DAT", image_with(121.5, "UMLAUTS"))
+        s.start()
+        t.wait_main_screen(s)
+        s.keys("F7")
+        s.wait_row(13, r"DEFAULT|\u00c4\u00d6")
+        listed = [s.row(n, 42, 49).strip() for n in (13, 14)]
+        check(listed == ["DEFAULT", "\u00c4\u00d6"], "listed %r" % listed)
+        s.type("\u00e9\u00fc")                 # a new file typed with accents
+        s.keys("End")
+        s.keys("Enter")
+        s.wait_row(24, r"F9\s*Send")
+        edit_first_channel(s, "147.33", r"147\.3300")
+        s.escape()
+        check(s.wait_exit() == 0, "exit status: %s" % s.stderr())
+        names = sorted(os.listdir(s.data.encode()))
+        check("\u00e9\u00fcFAULT.DAT".encode() in names, "files on disk: %r" % names)
+    finally:
+        s.close()
+
+
+CASES = [
+    ("each recovery copy of its own in a read-only folder", copies_in_read_only_folder),
+    ("names that differ only in case: one entry, F6 deletes it", case_twin_delete),
+    ("SIGTERM keeps the status of a failed save", signal_at_failed_save),
+    ("file names in UTF-8 on disk", names_in_utf8),
+]
+
+
+if __name__ == "__main__":
+    sys.exit(t.main(CASES))

@@ -1,0 +1,96 @@
+// history and restore: a receive that replaced an edited memory undone, a deleted memory
+// brought back, and the versions listed with what they hold.
+#include <cstring>
+
+#include "files/files_fixture.h"
+#include "pc/dos.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using shelltest::Shell;
+
+// n channels holding a frequency, labelled.
+std::string Memory(const std::string& label, int n) {
+  filestest::ImageBytes image;
+  for (int r = 0; r < n; ++r) {
+    image.Flags(r, zq::FLAG_HAS_FREQ);
+    image.Freq(r, 1465200 + 250 * r);
+    image.Label(r, label);
+  }
+  return image.str();
+}
+
+TEST_F(Shell, AReceiveThatReplacedAnEditedMemoryIsUndoneByRestore) {
+  m.WriteFile("FIELD.DAT", Memory("EDITED", 12));
+  EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
+  std::string received = m.ReadFile("FIELD.DAT");
+  m.host.Advance(60'000'000);
+
+  EXPECT_EQ(Run({"history", "FIELD"}), 0) << err;
+  EXPECT_EQ(out,
+            "  #  VERSION             KEPT                 CHANNELS  DIFFERENT\n"
+            "  1  20240305-140709     2024-03-05 14:07:09        12         12\n");
+
+  EXPECT_EQ(Run({"restore", "FIELD", "1"}), 0) << err;
+  EXPECT_TRUE(m.ReadFile("FIELD.DAT") == Memory("EDITED", 12));
+  EXPECT_NE(out.find("restored"), std::string::npos) << out;
+  // The received content it replaced is a version now, the newest.
+  ASSERT_EQ(m.Ids("FIELD").size(), 2u);
+  EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD").back()) == received);
+  EXPECT_EQ(Run({"restore", "FIELD", m.Ids("FIELD").back()}), 0) << err;
+  EXPECT_TRUE(m.ReadFile("FIELD.DAT") == received);
+}
+
+TEST_F(Shell, ADeletedMemoryIsListedAndBroughtBack) {
+  m.WriteFile("AIR.DAT", Memory("AIR", 3));
+  EXPECT_EQ(Run({"history", "AIR"}), 0) << err;
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("no versions of AIR are kept"), std::string::npos) << err;
+  ASSERT_EQ(pc::DosDelete("C:\\AIR.DAT"), 0);  // as F6 deletes it
+  EXPECT_EQ(Run({"history", "air"}), 0) << err;
+  EXPECT_NE(out.find("         3          -\n"), std::string::npos) << out;
+  EXPECT_NE(err.find("is not there now; 'zq5270-cli restore AIR 1'"), std::string::npos) << err;
+  EXPECT_EQ(Run({"restore", "AIR", "20240305-140709"}), 0) << err;
+  EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("AIR", 3));
+  EXPECT_EQ(m.Ids("AIR").size(), 1u) << "nothing was there to keep";
+}
+
+TEST_F(Shell, AVersionThatIsNotKeptOrAFileWithoutHistoryFails) {
+  m.WriteFile("AIR.DAT", Memory("AIR", 3));
+  struct Case {
+    std::vector<std::string> args;
+    const char* why;
+  } cases[] = {
+      {{"restore", "AIR", "2"}, "no version '2' is kept (0 are"},
+      {{"restore", "AIR", "20991231-235959"}, "no version '20991231-235959'"},
+      {{"history", m.dir + "/AIR.DAT"}, "a file given by its path has no history"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 1) << c.args[1];
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+  }
+  EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("AIR", 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shell, AnImportKeepsWhatTheMemoryHeldAndDiffReadsTheVersion) {
+  m.WriteFile("FIELD.DAT", Memory("OLD", 2));
+  m.WriteFile("in.csv", "Location,Frequency,Name\n3,146.5200,\n");
+  EXPECT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;
+  ASSERT_EQ(m.Ids("FIELD").size(), 1u);
+  EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD")[0]) == Memory("OLD", 2));
+  EXPECT_EQ(Run({"diff", "FIELD@1", "FIELD"}), 1) << err;
+  EXPECT_NE(out.find("channel 3 (bank 1 channel 3): frequency -------- -> 146.5200"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("channel 1 "), std::string::npos) << out;
+  EXPECT_EQ(Run({"diff", "FIELD@" + m.Ids("FIELD")[0], "FIELD@1"}), 0) << out;
+  EXPECT_EQ(Run({"diff", "FIELD@7", "FIELD"}), 2);
+  EXPECT_NE(err.find("no version '7'"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// zq5270-cli run as a whole on the scripted host, with the in-process virtual radio on
+// COM1 and the history of the data folder kept; standard output and error are files.
+#pragma once
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/companion.h"
+#include "cli/messages.h"
+#include "history/history_fixture.h"
+#include "virtualradio/radio.h"
+
+namespace shelltest {
+
+class Shell : public ::testing::Test {
+ protected:
+  historytest::HistoryMachine m;
+  virtualradio::Radio radio;
+  std::string out, err;
+  int64_t bytesToRadio = 0;
+  int64_t terminateAfter = -1;  // a signal comes once the radio has had this many bytes
+
+  test::FakeSerial& line() { return m.host.serial[0]; }
+
+  void SetUp() override {
+    line().onWrite = [this](uint8_t b) {
+      radio.Receive(b, m.host.micros);
+      if (++bytesToRadio == terminateAfter) m.host.terminate = 2;  // SIGINT
+      Drain(m.host.micros);
+    };
+    line().onIdle = [this](int64_t t) { Drain(t); };
+  }
+  void Drain(int64_t t) {
+    uint8_t b;
+    while (radio.Pop(t, b)) line().Deliver(b);
+  }
+
+  int Run(std::vector<std::string> args) {
+    std::string outPath = m.tempDir + "/out", errPath = m.tempDir + "/err";
+    int o = ::open(outPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    int e = ::open(errPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    cli::SetOutputs(o, e);
+    pc::MachineConfig config;
+    config.dataDir = m.dir;
+    config.tempDir = m.tempDir;
+    int status = cli::RunCompanion(m.host, config, args);
+    cli::SetOutputs(1, 2);
+    ::close(o);
+    ::close(e);
+    out = Slurp(outPath);
+    err = Slurp(errPath) + m.host.err;
+    m.host.err.clear();
+    return status;
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  std::string RadioImage() const {
+    return std::string(reinterpret_cast<const char*>(radio.image), virtualradio::kImageSize);
+  }
+};
+
+}  // namespace shelltest

@@ -1,0 +1,196 @@
+// receive, send and update from the shell against the virtual radio: each one's
+// success, each link fault, a signal in the middle, and the read back.
+#include <cstring>
+
+#include "files/files_fixture.h"
+#include "pc/uart.h"
+#include "radio/link.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using shelltest::Shell;
+
+constexpr int kRec = 26;
+
+std::string Memory(const std::string& label) {
+  filestest::ImageBytes image;
+  for (int r = 0; r < 100; ++r) {
+    image.Flags(r, zq::FLAG_HAS_FREQ);
+    image.Freq(r, 1465200 + 250 * r);
+    image.Label(r, label + " " + std::to_string(r));
+  }
+  return image.str();
+}
+
+std::string Label(const std::string& image, int record) {
+  return image.substr(size_t(record * kRec + 8), 16);
+}
+
+class ShellTransfers : public Shell {
+ protected:
+  void ExpectPortGivenBack() {
+    EXPECT_EQ(zq::LinkOpen, 0);
+    EXPECT_FALSE(line().IsOpen());
+    EXPECT_EQ(pc::uart(0).mcr() & 0x0B, 0);
+  }
+};
+
+TEST_F(ShellTransfers, ReceiveWritesTheRadiosMemoryAndKeepsWhatTheFileHeld) {
+  std::memcpy(radio.image + 8, "FROM THE RADIO  ", 16);
+  m.WriteFile("FIELD.DAT", Memory("OLD"));
+  EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
+  std::string file = m.ReadFile("FIELD.DAT");
+  EXPECT_EQ(Label(file, 0), "FROM THE RADIO  ");
+  EXPECT_EQ(radio.reads, 111);
+  EXPECT_NE(out.find("received 111 records from the radio on COM1"), std::string::npos) << out;
+  EXPECT_NE(err.find("Receiving: 110 of 110 records"), std::string::npos) << err;
+  ASSERT_EQ(m.Ids("FIELD").size(), 1u);
+  EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD")[0]) == Memory("OLD"));
+  ExpectPortGivenBack();
+}
+
+TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFileStays) {
+  struct Case {
+    const char* fault;
+    std::vector<std::string> args;
+    const char* message;
+    const char* next;
+  } cases[] = {
+      {"silent radio",
+       {"receive", "FIELD"},
+       "Attempting to link to radio... Unsuccessful!",
+       "check that it is on"},
+      {"wrong echo", {"receive", "FIELD"}, "Radio link failed!", "the link broke off"},
+      {"pulled cable", {"receive", "FIELD"}, "Radio link failed!", "check the cable"},
+      {"bad header", {"receive", "FIELD"}, "Improper radio response!", "not as a ZQ5270 does"},
+      {"silent radio",
+       {"send", "FIELD"},
+       "Attempting to link to radio... Unsuccessful!",
+       "zq5270-cli ports"},
+      {"bad header", {"update", "FIELD"}, "Improper radio response!", "speed"},
+      {"no port",
+       {"receive", "--port", "COM2", "FIELD"},
+       "Failure to initialize serial port!",
+       "the port is not there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault + std::string(" ") + c.args[0]);
+    radio = virtualradio::Radio();
+    std::string f = c.fault;
+    if (f == "silent radio") radio.faults.noAnswer = true;
+    if (f == "wrong echo") radio.faults.wrongEchoAt = 3;
+    if (f == "pulled cable") radio.faults.silentAfter = 1 + 3 * 40;
+    if (f == "bad header") radio.faults.badPriority = true;
+    m.host.serial[1].present = f != "no port";
+    m.WriteFile("FIELD.DAT", Memory("MINE"));
+    EXPECT_EQ(Run(c.args), 1) << err;
+    EXPECT_NE(err.find("zq5270-cli: COM"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_NE(err.find(c.next), std::string::npos) << err;
+    EXPECT_EQ(Label(m.ReadFile("FIELD.DAT"), 0), Label(Memory("MINE"), 0));
+    EXPECT_EQ(radio.writes, 0);
+    ExpectPortGivenBack();
+  }
+}
+
+TEST_F(ShellTransfers, SendAndUpdateWriteTheRadioAndSaveTheFileWithItsStamp) {
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  EXPECT_EQ(Run({"send", "FIELD"}), 0) << err;
+  EXPECT_EQ(radio.writes, 111);
+  EXPECT_EQ(Label(RadioImage(), 5), Label(Memory("MINE"), 5));
+  std::string file = m.ReadFile("FIELD.DAT");
+  EXPECT_EQ(Label(file, 110), "05MAR24 14:07:09");
+  EXPECT_EQ(Label(RadioImage(), 110), "05MAR24 14:07:09");
+  EXPECT_NE(out.find("wrote 111 records"), std::string::npos) << out;
+
+  EXPECT_EQ(Run({"update", "FIELD"}), 0) << err;
+  EXPECT_EQ(radio.writes, 111);
+  EXPECT_NE(out.find("nothing to send"), std::string::npos) << out;
+
+  file[size_t(7 * kRec + 8)] = '#';
+  file[size_t(7 * kRec + 25)] |= 0x10;  // MARK_CHANGED, as an edit leaves it
+  m.WriteFile("FIELD.DAT", file);
+  m.host.Advance(2'000'000);
+  EXPECT_EQ(Run({"update", "--port", "COM1", "FIELD"}), 0) << err;
+  EXPECT_EQ(radio.writes, 113) << "the record and the header";
+  EXPECT_EQ(radio.image[7 * kRec + 8], '#');
+  EXPECT_EQ(Label(m.ReadFile("FIELD.DAT"), 110), Label(RadioImage(), 110));
+  EXPECT_EQ(m.ReadFile("FIELD.DAT")[size_t(7 * kRec + 25)] & 0x10, 0);
+}
+
+TEST_F(ShellTransfers, APulledCableDuringASendTellsWhatTheRadioMayHoldInPart) {
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  radio.faults.silentAfter = 1 + 21 * 30 + 10;  // in the 31st packet
+  EXPECT_EQ(Run({"send", "FIELD"}), 1);
+  EXPECT_NE(err.find("Radio link failed!"), std::string::npos) << err;
+  EXPECT_NE(err.find("30 records were written; the radio may hold Bank 4 channel 1 in part"),
+            std::string::npos)
+      << err;
+  // Saved as the program saves it: what was sent is no longer marked.
+  std::string file = m.ReadFile("FIELD.DAT");
+  EXPECT_EQ(file[size_t(29 * kRec + 25)] & 0x10, 0);
+  EXPECT_NE(file[size_t(30 * kRec + 25)] & 0x10, 0);
+  ExpectPortGivenBack();
+}
+
+TEST_F(ShellTransfers, ASignalEndsAReceiveOrASendCleanly) {
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  radio.SetBaud(19200);  // answers take time, so the program waits for them
+  terminateAfter = 1 + 3 * 50;
+  EXPECT_EQ(Run({"receive", "FIELD"}), 130);
+  EXPECT_NE(err.find("interrupted; the port is given back"), std::string::npos) << err;
+  EXPECT_TRUE(m.ReadFile("FIELD.DAT") == Memory("MINE"));
+  ExpectPortGivenBack();
+
+  m.host.terminate = 0;
+  radio = virtualradio::Radio();
+  radio.SetBaud(19200);
+  bytesToRadio = 0;
+  terminateAfter = 1 + 21 * 10 + 5;
+  EXPECT_EQ(Run({"send", "FIELD"}), 130);
+  EXPECT_NE(err.find("the radio may hold Bank 2 channel 1 in part"), std::string::npos) << err;
+  ExpectPortGivenBack();
+}
+
+TEST_F(ShellTransfers, VerifyFindsTheRecordAHalfSentPacketSpoiltWhereAPlainSendSucceeds) {
+  radio.faults.noTimeOut = true;
+  auto leaveHalfAPacket = [this] {
+    for (uint8_t b : {0xCC, 0x23, 0xEE}) radio.Receive(b, m.host.micros);
+    for (int i = 0; i < 10; ++i) radio.Receive(0x41, m.host.micros);
+    uint8_t echo;
+    while (radio.Pop(INT64_MAX, echo)) {
+    }
+    m.host.Advance(5'000'000);
+  };
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  leaveHalfAPacket();
+  EXPECT_EQ(Run({"send", "FIELD"}), 0) << "every echo was right: " << err;
+  EXPECT_NE(Label(RadioImage(), 0), Label(Memory("MINE"), 0)) << "yet channel 1 is not";
+
+  radio = virtualradio::Radio();
+  radio.faults.noTimeOut = true;
+  leaveHalfAPacket();
+  EXPECT_EQ(Run({"send", "--verify", "FIELD"}), 1) << err;
+  EXPECT_NE(out.find("Bank 1 channel 1: frequency sent 146.5200, read 0.0000"), std::string::npos)
+      << out;
+  EXPECT_NE(err.find("the radio holds 4 field(s) other than what was sent"), std::string::npos)
+      << err;
+
+  EXPECT_EQ(Run({"send", "--verify", "FIELD"}), 0) << err;
+  EXPECT_NE(out.find("read back 111 records: the radio holds what was sent"), std::string::npos)
+      << out;
+}
+
+TEST_F(ShellTransfers, UsageMistakesEndWithStatusTwo) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"receive", "--port", "COM3"},
+                                        {"receive", "--verify"},
+                                        {"send", "A", "B"},
+                                        {"restore", "FIELD"}}) {
+    EXPECT_EQ(Run(args), 2) << args[0];
+    EXPECT_NE(err.find("Try 'zq5270-cli " + args[0] + " --help'."), std::string::npos) << err;
+  }
+  EXPECT_EQ(radio.received, 0);
+}
+
+}  // namespace
