@@ -210,7 +210,8 @@ ReadResult ReadChannels(std::string_view text, int at) {
         int location = 0;
         std::string_view given = row.Get(Column::Location);
         if (!ReadNumber(given, location) || location < 1 || location > 100) {
-          throw Refusal{"location " + Shown(Trim(given)) + " is no channel (1 to 100)"};
+          throw Refusal{"location " + Shown(Trim(given)) +
+                        " is no channel (1 to 100; --at N places rows in file order)"};
         }
         if (lineOf[location - 1]) {
           throw Refusal{"location " + std::to_string(location) + " is already given on LINE " +
