@@ -259,8 +259,11 @@ TEST(TerminalRestore, CursorStyleTheTerminalHadIsPutBack) {
     EXPECT_NE(out.find("\x1bP$q q\x1b\\"), std::string::npos);
     const std::string answer = c.answer + "\x1b[?62;22c";
     ASSERT_EQ(write(pty.master, answer.data(), answer.size()), ssize_t(answer.size()));
-    out += Pump(pty.master, pid, status, "\x1b[1 q");  // the block is shown
-    ASSERT_EQ(status, -1) << out;
+    // The block is shown; a fast start may have drawn it with the queries already.
+    if (out.find("\x1b[1 q") == std::string::npos) {
+      out += Pump(pty.master, pid, status, "\x1b[1 q");
+      ASSERT_EQ(status, -1) << out;
+    }
     ASSERT_EQ(write(pty.master, "x", 1), 1);
     out += Pump(pty.master, pid, status);
     EXPECT_EQ(status, 0) << "the answer reached the program as keys";
