@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,47 +19,18 @@
 #include "memory/config.h"
 #include "pc/machine.h"
 #include "radio/transfers.h"
+#include "radio_tool.h"
 #include "support/wall_clock_host.h"
 
 namespace {
 
-std::string ToolPath() {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "zq5270-radio";
-  self[n] = 0;
-  std::string dir(self);
-  return dir.substr(0, dir.rfind('/') + 1) + "zq5270-radio";
-}
-
-// The radio tool on a pty in a scratch folder, for as long as the object lives.
 class Tool {
  public:
-  explicit Tool(int baud) {
-    char tmpl[] = "/tmp/zqtrace.XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    link_ = dir_ + "/radio";
-    std::string tool = ToolPath(), baudText = std::to_string(baud);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (baud) {
-        execl(tool.c_str(), tool.c_str(), "--link", link_.c_str(), "--baud", baudText.c_str(),
-              (char*)nullptr);
-      } else {
-        execl(tool.c_str(), tool.c_str(), "--link", link_.c_str(), (char*)nullptr);
-      }
-      _exit(127);
-    }
-    struct stat st;
-    for (int i = 0; i < 400 && lstat(link_.c_str(), &st) != 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  explicit Tool(int baud) : dir_(ScratchDir()), link_(dir_ + "/radio") {
+    radio_.emplace(link_, baud);
   }
   ~Tool() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    radio_.reset();  // the tool removes its link as it ends, then the folder is empty
     unlink(trace().c_str());
     rmdir(dir_.c_str());
   }
@@ -66,8 +38,14 @@ class Tool {
   std::string trace() const { return dir_ + "/trace.txt"; }
 
  private:
+  static std::string ScratchDir() {
+    char tmpl[] = "/tmp/zqtrace.XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    return dir ? dir : "/tmp";
+  }
+
   std::string dir_, link_;
-  pid_t pid_ = -1;
+  std::optional<bench::RadioTool> radio_;
 };
 
 // The best wall time of three full receives, traced or not; a negative time for a

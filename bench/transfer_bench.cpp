@@ -34,52 +34,12 @@
 #include "memory/config.h"
 #include "pc/machine.h"
 #include "radio/transfers.h"
+#include "radio_tool.h"
 #include "virtualradio/radio.h"
 
 namespace {
 
 FILE* report = stdout;
-
-std::string ToolPath() {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "zq5270-radio";
-  self[n] = 0;
-  std::string dir(self);
-  return dir.substr(0, dir.rfind('/') + 1) + "zq5270-radio";
-}
-
-// The radio tool on a pty linked at link, for as long as the object lives.
-class Tool {
- public:
-  Tool(const std::string& link, int baud) : link_(link) {
-    std::string tool = ToolPath(), baudText = std::to_string(baud);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (baud) {
-        execl(tool.c_str(), tool.c_str(), "--link", link.c_str(), "--baud", baudText.c_str(),
-              (char*)nullptr);
-      } else {
-        execl(tool.c_str(), tool.c_str(), "--link", link.c_str(), (char*)nullptr);
-      }
-      _exit(127);
-    }
-    struct stat st;
-    for (int i = 0; i < 400 && lstat(link.c_str(), &st) != 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ~Tool() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  std::string link_;
-  pid_t pid_ = -1;
-};
 
 // The bare client: blocking reads, one byte at a time, as little as a client can do.
 class BareClient {
@@ -243,7 +203,7 @@ int main(int argc, char** argv) {
   std::vector<std::vector<uint8_t>> answers;
   int status = 0;
   for (int baud : speeds) {
-    Tool tool(link, baud);
+    bench::RadioTool tool(link, baud);
     // Paced, one of each; unpaced, a few rounds of each in turn and the median, as
     // the figures are short enough for a busy machine to sway.
     int rounds = baud ? 1 : 7;

@@ -38,12 +38,12 @@ std::string StepKilohertz(int32_t freq) {
   return text;
 }
 
-std::string Field(const ColumnSpec& spec, const zq::MemoryRecord image[], int i) {
-  if (spec.fixed) return spec.fixed;
+std::string Field(const ColumnSpec& col, const zq::MemoryRecord image[], int i) {
+  if (col.fixed) return col.fixed;
   const zq::MemoryRecord& r = image[i];
   int bank = i / 10;
   uint8_t priority = image[zq::HEADER_RECORD].Flags;
-  switch (spec.column) {
+  switch (col.column) {
     case Column::Location:
       return std::to_string(i + 1);
     case Column::Name:
@@ -73,12 +73,12 @@ std::string Field(const ColumnSpec& spec, const zq::MemoryRecord image[], int i)
 
 std::string WriteChannels(const zq::MemoryRecord image[zq::RECORD_COUNT]) {
   std::vector<std::string> fields;
-  for (const ColumnSpec& spec : kColumns) fields.push_back(spec.header);
+  for (const ColumnSpec& col : kColumns) fields.push_back(col.header);
   std::string text = RecordLine(fields);
   for (int i = 0; i < 100; ++i) {
     if (!(image[i].Flags & zq::FLAG_HAS_FREQ)) continue;
     fields.clear();
-    for (const ColumnSpec& spec : kColumns) fields.push_back(Field(spec, image, i));
+    for (const ColumnSpec& col : kColumns) fields.push_back(Field(col, image, i));
     text += RecordLine(fields);
   }
   return text;
