@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/messages.h"
@@ -74,7 +76,8 @@ void WriteHostFile(const std::string& path, const std::string& text) {
     return;
   }
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
     int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) Fail(path, errno);
     bool ok = WriteAll(fd, text);
@@ -83,13 +86,23 @@ void WriteHostFile(const std::string& path, const std::string& text) {
     if (!ok) Fail(path, error);
     return;
   }
-  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  // What the user set on the old file stays, as a memory's save keeps it: a link still
+  // leads to the file, a file without write permission is left alone, its mode is kept.
+  std::string target = path;
+  if (exists) {
+    char real[PATH_MAX];
+    if (!::realpath(path.c_str(), real)) Fail(path, errno);
+    target = real;
+    if ((st.st_mode & 0222) == 0) Fail(path, EACCES);
+  }
+  std::string temp = target + ".tmp" + std::to_string(::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) Fail(path, errno);
+  if (exists) ::fchmod(fd, st.st_mode & 0777);
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
   int error = errno;
   ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     error = errno;
   }

@@ -10,8 +10,9 @@ namespace cli {
 std::string ReadHostFile(const std::string& path);
 
 // Replaces the file's content: written beside it under a temporary name and renamed
-// over it, so a full disk or a signal leaves the old file whole. A device or pipe is
-// written straight. A Failure when it cannot be written.
+// over it, so a full disk or a signal leaves the old file whole; a link is followed and
+// the old file's mode kept. A device or pipe is written straight. A Failure when it
+// cannot be written, or is a file without write permission.
 void WriteHostFile(const std::string& path, const std::string& text);
 
 }  // namespace cli

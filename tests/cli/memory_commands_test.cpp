@@ -84,6 +84,23 @@ TEST_F(CliTest, ExportWritesTheCsvToStandardOutputOrAFile) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(Slurp(m.tempDir + "/out.csv"), csvText);
 
+  // An OUT that is a link is written through it; one without write permission is kept.
+  const std::string target = m.tempDir + "/target.csv", link = m.tempDir + "/link.csv";
+  std::ofstream(target) << "old";
+  ::chmod(target.c_str(), 0640);
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  r = Run({"export", "SAMPLE", "-o", link});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  EXPECT_TRUE(::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+  EXPECT_EQ(Slurp(target), csvText);
+  EXPECT_TRUE(::stat(target.c_str(), &st) == 0 && (st.st_mode & 0777) == 0640);
+  ::chmod(target.c_str(), 0444);
+  r = Run({"export", "SAMPLE", "-o", link});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zq5270-cli: " + link + ": Permission denied\n");
+  EXPECT_EQ(Slurp(target), csvText);
+
   r = Run({"export", "SAMPLE", "--output=" + m.tempDir + "/no/such/dir.csv"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zq5270-cli: " + m.tempDir + "/no/such/dir.csv: No such file or directory\n");
