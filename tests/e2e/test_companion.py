@@ -4,6 +4,7 @@ files: the three programs and their manual pages, from cmake --install and from 
 Debian package."""
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -48,6 +49,27 @@ def pipes_and_statuses(r):
         bad = cli(r, ["nonsense"], data)
         check(bad.returncode == 2 and bad.stdout == b"" and
               bad.stderr.endswith(b"Try 'zq5270-cli --help'.\n"), "usage: %r" % bad.stderr)
+
+
+def file_size_limit(r):
+    """ulimit -f below a memory's size: the writes fail with a message, and no file of
+    the data folder changes, nor is any left half-written."""
+    with tempfile.TemporaryDirectory() as data:
+        field = os.path.join(data, "FIELD.DAT")
+        subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
+                        field], check=True)
+        with open(field, "rb") as f:
+            before = f.read()
+        limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+        for args, data_in in [(["import", "-", "FIELD"], b"Location,Frequency\n1,146.55\n"),
+                              (["export", "FIELD", "-o", os.path.join(data, "out.csv")], None)]:
+            p = cli(r, args, data, input=data_in, preexec_fn=limit)
+            check(p.returncode == 1 and p.stderr.startswith(b"zq5270-cli: "),
+                  "%s: status %d: %r" % (args[0], p.returncode, p.stderr))
+        with open(field, "rb") as f:
+            check(f.read() == before, "FIELD.DAT changed")
+        left = sorted(n for n in os.listdir(data) if n != ".history")
+        check(left == ["FIELD.DAT"], "files in the data folder: %s" % left)
 
 
 def installed_files(r):
@@ -96,6 +118,7 @@ def debian_package(r):
 
 CASES = [
     ("the companion in pipes, with its statuses", pipes_and_statuses),
+    ("a file-size limit fails the writes and changes no file", file_size_limit),
     ("cmake --install puts the programs and their manual pages in place", installed_files),
     ("cpack -G DEB packs the same files with their dependencies", debian_package),
 ]
