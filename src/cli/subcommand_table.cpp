@@ -87,7 +87,7 @@ const std::vector<Subcommand>& Subcommands() {
        "bring back a version of a memory, keeping the current content as one",
        FILE_OPERAND "  VERSION  its number in the history (1 the newest) or its name\n"
                     "           (20241231-235959)\n\n"
-                    "Elsewhere FILE@VERSION names a version wherever a memory is read (diff).\n"},
+                    "For either memory of diff, FILE@VERSION names a version.\n"},
   };
   return table;
 }
