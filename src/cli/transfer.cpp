@@ -117,12 +117,14 @@ void TellPartialSend() {
 }
 
 // The image is saved after a send whatever its outcome, as the program does at exit:
-// its stamp and marks say what the radio now holds.
-void SaveQuietly(const MemoryFile& file) {
+// its stamp and marks say what the radio now holds. False (and said) when it could not.
+bool SaveQuietly(const MemoryFile& file) {
   try {
     SaveMemory(file);
+    return true;
   } catch (const Failure& f) {
     Complain(f.what, f.why);
+    return false;
   }
 }
 
@@ -199,7 +201,8 @@ int RunTransfer(Invocation& call, Transfer kind) {
              port.shown + " into " + file.shown + "\n");
     return 0;
   }
-  SaveQuietly(file);
+  // A file that keeps its old stamp is work left undone, though the radio took it all.
+  bool saved = SaveQuietly(file);
   if (!ok) {
     int status = FailLink(port);
     TellPartialSend();
@@ -208,11 +211,12 @@ int RunTransfer(Invocation& call, Transfer kind) {
   int sent = CountSent();
   if (sent == 0) {
     WriteOut("nothing to send: the radio on " + port.shown + " holds " + file.shown + " already\n");
-    return 0;
+    return saved ? 0 : 1;
   }
   WriteOut("wrote " + std::to_string(sent) + " records of " + file.shown + " to the radio on " +
            port.shown + ", stamped " + std::string(zq::Header().Label, 16) + "\n");
-  return verify ? ReadBack(progress, key, port) : 0;
+  int status = verify ? ReadBack(progress, key, port) : 0;
+  return saved ? status : 1;
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 // receive, send and update from the shell against the virtual radio: each one's
 // success, each link fault, a signal in the middle, and the read back.
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "files/files_fixture.h"
@@ -117,6 +119,15 @@ TEST_F(ShellTransfers, SendAndUpdateWriteTheRadioAndSaveTheFileWithItsStamp) {
   EXPECT_EQ(radio.image[7 * kRec + 8], '#');
   EXPECT_EQ(Label(m.ReadFile("FIELD.DAT"), 110), Label(RadioImage(), 110));
   EXPECT_EQ(m.ReadFile("FIELD.DAT")[size_t(7 * kRec + 25)] & 0x10, 0);
+}
+
+TEST_F(ShellTransfers, ASendWhoseFileCannotBeSavedAfterwardsFails) {
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  ::chmod((m.dir + "/FIELD.DAT").c_str(), 0444);
+  EXPECT_EQ(Run({"send", "FIELD"}), 1);
+  EXPECT_EQ(radio.writes, 111);
+  EXPECT_NE(err.find("FIELD.DAT: could not be written"), std::string::npos) << err;
+  EXPECT_EQ(m.ReadFile("FIELD.DAT"), Memory("MINE"));
 }
 
 TEST_F(ShellTransfers, APulledCableDuringASendTellsWhatTheRadioMayHoldInPart) {
