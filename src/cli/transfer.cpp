@@ -171,8 +171,18 @@ int RunTransfer(Invocation& call, Transfer kind) {
       progress.Stage("Receiving", BarKind::Emptying, zq::RECORD_COUNT - 1);
       ok = zq::ReceiveMemory();
     } else {
-      progress.Stage(kind == Transfer::Send ? "Sending" : "Updating", BarKind::Filling,
-                     kind == Transfer::Send ? zq::RECORD_COUNT : 0);
+      if (kind == Transfer::Send) {
+        progress.Stage("Sending", BarKind::Filling, zq::RECORD_COUNT);
+      } else {
+        // The marked records and the header, drawn two a cell, when the stamps agree.
+        int marked = 0;
+        for (const zq::MemoryRecord& r : zq::MemoryImage) {
+          marked += (zq::GetMarks(r) & zq::MARK_CHANGED) != 0;
+        }
+        bool header = zq::GetMarks(zq::Header()) & zq::MARK_CHANGED;
+        progress.Stage("Updating", BarKind::Filling, marked + (header ? 0 : 1));
+        progress.UnlessBarOf((marked + 2) / 2, zq::RECORD_COUNT);
+      }
       ok = zq::SendMemory(key);
     }
   } catch (const pc::TerminationRequest&) {
@@ -188,7 +198,8 @@ int RunTransfer(Invocation& call, Transfer kind) {
     }
     throw;
   }
-  if (ok) progress.Complete();
+  if (ok && kind != Transfer::Update) progress.Complete();
+  if (ok && kind == Transfer::Update && CountSent() > 0) progress.Complete(CountSent());
   progress.Done();
   if (kind == Transfer::Receive) {
     if (!ok) {

@@ -58,9 +58,15 @@ void TransferHost::Stage(const std::string& label, BarKind kind, int records) {
   label_ = label;
   kind_ = kind;
   records_ = records;
+  expectedCells_ = 0;
   lastTenth_ = -1;
   lastDone_ = -1;
   started_ = std::chrono::steady_clock::now();
+}
+
+void TransferHost::UnlessBarOf(int cells, int otherwise) {
+  expectedCells_ = cells;
+  otherwise_ = otherwise;
 }
 
 void TransferHost::Idle(pc::Wait why) {
@@ -79,6 +85,8 @@ void TransferHost::Update() {
     shaded += CellChar(kBarRow, c) == kShade;
   }
   if (cells == 0) return;
+  if (expectedCells_ > 0 && cells != expectedCells_) records_ = otherwise_;
+  expectedCells_ = 0;
   int total = records_ > 0 ? records_ : 2 * cells;
   int done = kind_ == BarKind::Filling ? 2 * shaded : 2 * (cells - shaded);
   if (done > total) done = total;
@@ -112,8 +120,9 @@ void TransferHost::Show(int done, int total) {
   lineOpen_ = true;
 }
 
-void TransferHost::Complete() {
+void TransferHost::Complete(int records) {
   // The transfer wipes its bar right after the last record, before any idle sees it.
+  if (records >= 0) records_ = records;
   if (!label_.empty() && records_ > 0) Show(records_, records_);
   Done();
 }

@@ -21,8 +21,12 @@ class TransferHost : public pc::Host {
   // A new stage with its bar: label ("Receiving"), how the bar moves, the records in it
   // (0: as many as the bar holds, two a cell).
   void Stage(const std::string& label, BarKind kind, int records);
-  // The stage went through: its last records are shown done.
-  void Complete();
+  // The records of the stage are known only from its bar: unless the bar is `cells`
+  // wide, they are `otherwise` (an update that finds another stamp sends everything).
+  void UnlessBarOf(int cells, int otherwise);
+  // The stage went through: its last records (or `records`, when only the end knows
+  // them) are shown done.
+  void Complete(int records = -1);
   // Ends the progress line (on a terminal, the line is cleared).
   void Done();
 
@@ -48,6 +52,7 @@ class TransferHost : public pc::Host {
   std::string label_;
   BarKind kind_ = BarKind::Emptying;
   int records_ = 0;
+  int expectedCells_ = 0, otherwise_ = 0;
   int lastTenth_ = -1;
   int lastDone_ = -1;
   bool lineOpen_ = false;

@@ -121,6 +121,21 @@ TEST_F(ShellTransfers, SendAndUpdateWriteTheRadioAndSaveTheFileWithItsStamp) {
   EXPECT_EQ(m.ReadFile("FIELD.DAT")[size_t(7 * kRec + 25)] & 0x10, 0);
 }
 
+TEST_F(ShellTransfers, UpdateProgressCountsTheRecordsItSends) {
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  radio.image[110 * kRec + 8] = 'X';
+  EXPECT_EQ(Run({"update", "FIELD"}), 0) << err;  // another stamp: everything goes
+  EXPECT_NE(err.find("Updating: 111 of 111 records\n"), std::string::npos) << err;
+  std::string file = m.ReadFile("FIELD.DAT");
+  file[size_t(7 * kRec + 25)] |= 0x10;  // MARK_CHANGED
+  file[size_t(8 * kRec + 25)] |= 0x10;
+  m.WriteFile("FIELD.DAT", file);
+  m.host.Advance(2'000'000);
+  EXPECT_EQ(Run({"update", "FIELD"}), 0) << err;
+  EXPECT_EQ(radio.writes, 114) << "two records and the header";
+  EXPECT_NE(err.find("Updating: 3 of 3 records\n"), std::string::npos) << err;
+}
+
 TEST_F(ShellTransfers, ASendWhoseFileCannotBeSavedAfterwardsFails) {
   m.WriteFile("FIELD.DAT", Memory("MINE"));
   ::chmod((m.dir + "/FIELD.DAT").c_str(), 0444);
