@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "console/screen.h"
+#include "console/tones.h"
 #include "mainscreen/command_bar.h"
+#include "memory/config.h"
 #include "radio/freq_plan.h"
 #include "radio/link.h"
 #include "radio/progress_bar.h"
@@ -148,6 +150,10 @@ int VerifyMemory(int key) {
   VerifyRecordsSent = 0;
   for (uint8_t s : SentRecord) VerifyRecordsSent += s;
   if (VerifyRecordsSent == 0) return 1;
+  // The write link ended with the keyboard's unlock byte, whose echo is still on its way
+  // at a real line's pace: taken by the probe, it would put every answer one byte out.
+  // Its time (250 ms, as any byte is waited for) passes with the port given back.
+  if (Config.PortFlags & CFG_UNLOCK_KEYBOARD) WaitTicks(5);
   if (OpenLink(key) != 0) return 0;
   int width = (VerifyRecordsSent + 1) / 2;
   DrawShades(width);

@@ -208,6 +208,14 @@ TEST_F(ShellTransfers, VerifyFindsTheRecordAHalfSentPacketSpoiltWhereAPlainSendS
       << out;
 }
 
+TEST_F(ShellTransfers, AReadBackTakesNoEchoLeftOverFromTheWriteLinksLastByte) {
+  radio.SetBaud(1200);  // each echo a byte's time late, as on a real line
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  EXPECT_EQ(Run({"send", "--verify", "FIELD"}), 0) << err;
+  EXPECT_NE(out.find("read back 111 records: the radio holds what was sent"), std::string::npos)
+      << out;
+}
+
 TEST_F(ShellTransfers, UsageMistakesEndWithStatusTwo) {
   for (std::vector<std::string> args : {std::vector<std::string>{"receive", "--port", "COM3"},
                                         {"receive", "--verify"},
