@@ -130,7 +130,17 @@ bool SaveQuietly(const MemoryFile& file) {
 
 int ReadBack(TransferHost& progress, int key, const Port& port) {
   progress.Stage("Reading back", BarKind::Emptying, CountSent());
-  int ok = zq::VerifyMemory(key);
+  int ok = 0;
+  try {
+    ok = zq::VerifyMemory(key);
+  } catch (const pc::TerminationRequest&) {
+    progress.Done();
+    if (zq::LinkOpen) zq::AbortLink();
+    Complain(port.shown, "interrupted; the port is given back");
+    Note("  the read back stopped after " + std::to_string(zq::VerifyRecordsRead) +
+         " records; what was written is saved in the file");
+    throw;
+  }
   if (ok) progress.Complete();
   progress.Done();
   if (!ok) return FailLink(port);

@@ -177,6 +177,15 @@ TEST_F(ShellTransfers, ASignalEndsAReceiveOrASendCleanly) {
   EXPECT_EQ(Run({"send", "FIELD"}), 130);
   EXPECT_NE(err.find("the radio may hold Bank 2 channel 1 in part"), std::string::npos) << err;
   ExpectPortGivenBack();
+
+  m.host.terminate = 0;
+  radio = virtualradio::Radio();
+  radio.SetBaud(19200);
+  bytesToRadio = 0;
+  terminateAfter = 1 + 21 * 111 + 1 + 1 + 3 * 20;  // in the read back
+  EXPECT_EQ(Run({"send", "--verify", "FIELD"}), 130);
+  EXPECT_NE(err.find("interrupted; the port is given back"), std::string::npos) << err;
+  ExpectPortGivenBack();
 }
 
 TEST_F(ShellTransfers, VerifyFindsTheRecordAHalfSentPacketSpoiltWhereAPlainSendSucceeds) {
