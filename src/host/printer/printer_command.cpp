@@ -32,11 +32,12 @@ pid_t SpawnCommand(const std::string& command, int inputFd, int otherEnd) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
 
-  // The command starts with no signals blocked and SIGPIPE at its default.
+  // The command starts with no signals blocked and SIGPIPE and SIGXFSZ at their defaults.
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setpgroup(&attr, 0);
