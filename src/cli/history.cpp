@@ -16,7 +16,7 @@ int HistoryCommand(Invocation& call) {
   std::vector<std::string> operands = args.Operands(0, 1);
   MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
   if (file.byPath) FindVersion(file, "1");  // a Failure: a path has no history
-  std::string name(file.name, strnlen(file.name, 8));
+  std::string name = HistoryName(file);
   std::vector<host::HistoryVersion> versions = History().Versions(name);
   bool present = MemoryExists(file);
   std::string current;

@@ -12,6 +12,7 @@
 #include "cli/subcommand.h"
 #include "host/disk/data_dir.h"
 #include "memory/config.h"
+#include "pc/cp437.h"
 #include "pc/dos.h"
 
 namespace cli {
@@ -61,14 +62,16 @@ MemoryFile ResolveMemory(const std::string& operand) {
     f.hostPath = HostPathOf(operand);
     size_t slash = f.hostPath.rfind('/');
     std::string base = f.hostPath.substr(slash == std::string::npos ? 0 : slash + 1);
-    SetName(f, base.substr(0, base.find('.')));
+    SetName(f, pc::Utf8ToCp437(base.substr(0, base.find('.'))));
   } else {
-    if (operand.size() > 8 || operand.find('.') != std::string::npos ||
-        !pc::IsValidDosName(operand + ".DAT")) {
+    // Typed in UTF-8; the program's names are in its code page, up to 8 characters.
+    std::string dosName = pc::Utf8ToCp437(operand);
+    if (dosName.size() > 8 || dosName.find('.') != std::string::npos ||
+        !pc::IsValidDosName(dosName + ".DAT")) {
       throw UsageError{"'" + Printable(operand) +
                        "' is no memory name (up to 8 letters and digits) or path"};
     }
-    SetName(f, operand);
+    SetName(f, dosName);
   }
   SelectMemory(f);
   char path[80];

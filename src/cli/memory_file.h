@@ -11,7 +11,8 @@ struct MemoryFile {
   std::string dosPath;   // as the system opens it: C:\FIELD.DAT, or A:\MEMORY.DAT for a path
   std::string hostPath;  // where it is on this machine (empty: not there yet)
   std::string shown;     // for messages: the host path, printable
-  char name[8] = {};     // as the listing heads it; zero bytes after a short name
+  char name[8] = {};     // in the code page, as the listing heads it; zero bytes after a
+                         // short name
   bool byPath = false;
 };
 

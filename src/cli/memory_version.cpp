@@ -6,6 +6,7 @@
 #include "cli/subcommand.h"
 #include "memory/memory_image.h"
 #include "pc/content_keeper.h"
+#include "pc/dos.h"
 
 namespace cli {
 
@@ -13,6 +14,10 @@ host::MemoryHistory& History() {
   auto* history = dynamic_cast<host::MemoryHistory*>(pc::BoundContentKeeper());
   if (!history) throw Failure{"history", "no history is kept here"};
   return *history;
+}
+
+std::string HistoryName(const MemoryFile& file) {
+  return pc::DosTextToUtf8(std::string(file.name, strnlen(file.name, 8)));
 }
 
 bool SplitVersion(const std::string& operand, std::string& file, std::string& version) {
@@ -34,7 +39,7 @@ std::string FindVersion(const MemoryFile& file, const std::string& version) {
                   "a file given by its path has no history; the history is "
                   "kept for the memories of the data folder"};
   }
-  std::string name(file.name, strnlen(file.name, 8));
+  std::string name = HistoryName(file);
   std::vector<host::HistoryVersion> versions = History().Versions(name);
   bool number = !version.empty() && version.size() <= 3 &&
                 version.find_first_not_of("0123456789") == std::string::npos;
@@ -53,7 +58,7 @@ std::string FindVersion(const MemoryFile& file, const std::string& version) {
 
 void LoadVersion(const MemoryFile& file, const std::string& id) {
   std::string content;
-  std::string name(file.name, strnlen(file.name, 8));
+  std::string name = HistoryName(file);
   if (!History().Read(name, id, content) || content.size() != size_t(zq::IMAGE_SIZE)) {
     throw Failure{file.shown + "@" + id, "the version cannot be read"};
   }

@@ -11,6 +11,8 @@ namespace cli {
 
 // The history of the data folder; a Failure when none is kept.
 host::MemoryHistory& History();
+// The file's memory name as the history keeps it: in UTF-8, as on disk.
+std::string HistoryName(const MemoryFile& file);
 
 // Splits "FILE@VERSION"; false (version empty) for a plain FILE.
 bool SplitVersion(const std::string& operand, std::string& file, std::string& version);

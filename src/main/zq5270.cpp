@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) return Usage(argv[0]);
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return Version();
 
-  // A printer command that ends early must not end the program, nor a file-size limit
-  // (ulimit -f) reached by a save: that write fails and is reported.
+  // A printer command that ends early must not end the program, nor a file size limit
+  // (ulimit -f) reached by a save: either is a failed write, reported as one.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 

@@ -18,8 +18,8 @@ std::string EnvOr(const char* name, const char* dflt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A reader that goes away (a pager quit early) is a failed write, not the end; so is a
-  // file-size limit reached (ulimit -f): the write fails and the old file stays whole.
+  // A reader that goes away (a pager quit early), or a file size limit (ulimit -f), is a
+  // failed write, not the end.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   host::CliHost cliHost;

@@ -18,7 +18,8 @@ void BeforeReplacing(const std::string& hostPath) {
   const std::string& dataDir = Drives().dataDir;
   if (dataDir.empty() || hostPath.compare(0, dataDir.size() + 1, dataDir + "/") != 0) return;
   struct stat st;
-  if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  // A link the user made stands for the file it points at, as when the file is opened.
+  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
   bound->Replacing(hostPath);
 }
 

@@ -9,14 +9,16 @@ namespace pc {
 class ContentKeeper {
  public:
   virtual ~ContentKeeper() = default;
-  // hostPath names an existing regular file of drive C:, about to be replaced or removed.
+  // hostPath names an existing regular file of drive C: (or a link to one), about to be
+  // replaced or removed.
   virtual void Replacing(const std::string& hostPath) = 0;
 };
 
 // nullptr: nothing is kept. Survives power-on: the host binds it once.
 void BindContentKeeper(ContentKeeper* keeper);
 ContentKeeper* BoundContentKeeper();
-// Calls the bound keeper when hostPath is an existing, non-empty regular file of drive C:.
+// Calls the bound keeper when hostPath is an existing, non-empty regular file of drive C:
+// (or a link to one).
 void BeforeReplacing(const std::string& hostPath);
 
 }  // namespace pc

@@ -115,5 +115,9 @@ bool IsValidDosName(const std::string& name);
 // DOS text (code page 437, as names and paths are held) in UTF-8, as the host's file
 // names are; codes below 128 pass unchanged.
 std::string DosTextToUtf8(const std::string& text);
+// The upper-cased DOS name under which the host's file name (UTF-8) is seen: its
+// characters in code page 437. False when it has none (malformed UTF-8, a character the
+// code page lacks, or no valid 8.3 name).
+bool DosNameOfHostName(const std::string& hostName, std::string& upperDosName);
 
 }  // namespace pc

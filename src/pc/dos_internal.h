@@ -17,10 +17,6 @@ int SplitDosPath(const char* path, std::string& directory, std::string& name);
 // The host path for a DOS path: the existing entry that matches without regard to case,
 // or (forCreate) a new upper-case name. Returns 0 or -error.
 int ResolveDosPath(const char* path, bool forCreate, std::string& hostPath);
-// The upper-cased DOS name under which the host's file name (UTF-8) is seen: its
-// characters in code page 437. False when it has none (malformed UTF-8, a character the
-// code page lacks, or no valid 8.3 name).
-bool DosNameOfHostName(const std::string& hostName, std::string& upperDosName);
 // Of the host names seen under one DOS name, the one spelt as the program would create
 // it stands for the name; otherwise the first the directory lists.
 bool PreferredSpelling(const std::string& hostName, const std::string& upperDosName);

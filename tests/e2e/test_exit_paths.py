@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Exit paths other than Esc: the terminal hangs up in the middle of an edit, and the
-data directory has become read-only when the memory is saved."""
+"""Exit paths other than Esc: the terminal hangs up in the middle of an edit, the data
+directory has become read-only when the memory is saved, and a file size limit stops the
+save."""
 import os
 import sys
 
@@ -72,9 +73,35 @@ def read_only_directory_at_save(r):
         s.close()
 
 
+def file_size_limit_at_save(r):
+    s = r.session("fsize")
+    try:
+        original = dat.sample_image().bytes()
+        s.write("DEFAULT.DAT", original)
+        s.write("ZQ5270.CFG", dat.make_config())
+        # 2 KiB: smaller than a memory file, so the save and every copy of it fail.
+        s.start(prefix=["sh", "-c", 'ulimit -f 2; exec "$@"', "sh"])
+        t.wait_main_screen(s)
+        s.type("147.33")
+        s.keys("Enter", "Enter")
+        s.wait_row(12, r"147\.3300")
+        s.escape()
+        status = s.wait_exit()
+        err = s.stderr()
+        check(status == 2, "exit status %d: %r" % (status, err))
+        check("Could not write the memory file" in err, "stderr: %r" % err)
+        check(s.read("DEFAULT.DAT") == original, "DEFAULT.DAT was changed")
+        check(sorted(os.listdir(s.data)) == ["DEFAULT.DAT", "ZQ5270.CFG"],
+              "files left in the data directory: %s" % os.listdir(s.data))
+        check(s.stty("before") == s.stty("after"), "terminal settings not restored")
+    finally:
+        s.close()
+
+
 CASES = [
     ("SIGHUP in the middle of an edit", hangup_during_edit),
     ("read-only data directory at save", read_only_directory_at_save),
+    ("a file size limit at the exit save", file_size_limit_at_save),
 ]
 
 

@@ -63,6 +63,27 @@ TEST(MemoryHistory, OnlyMemoryFilesOfTheDataFolderAreKept) {
   EXPECT_TRUE(m.Version("AIR", m.Ids("AIR")[0]) == Memory("AIR"));
 }
 
+TEST(MemoryHistory, AMemoryBehindALinkOrNamedBeyondAsciiIsKeptToo) {
+  HistoryMachine m;
+  std::ofstream(m.tempDir + "/target.dat") << Memory("OLD");
+  std::filesystem::create_symlink(m.tempDir + "/target.dat", m.dir + "/LINKED.DAT");
+  m.WriteFile("NEW.$$$", Memory("NEW"));
+  EXPECT_EQ(pc::DosRename("C:\\NEW.$$$", "C:\\LINKED.DAT"), 0);  // a save through the link
+  EXPECT_EQ(pc::DosDelete("C:\\LINKED.DAT"), 0);                 // F6
+  std::vector<std::string> ids = m.Ids("LINKED");
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_TRUE(m.Version("LINKED", ids[0]) == Memory("OLD"));
+  EXPECT_TRUE(m.Version("LINKED", ids[1]) == Memory("NEW"));
+
+  // Eight characters, nine bytes in UTF-8.
+  m.WriteFile("M\u00dcNCHEN1.DAT", Memory("MUNICH"));
+  EXPECT_EQ(pc::DosDelete("C:\\M\x9aNCHEN1.DAT"), 0);
+  ids = m.Ids("M\u00dcNCHEN1");
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_TRUE(m.Version("M\u00dcNCHEN1", ids[0]) == Memory("MUNICH"));
+  EXPECT_TRUE(m.reports.empty());
+}
+
 TEST(MemoryHistory, AVersionThatCannotBeKeptIsReportedAndTheFileStillReplaced) {
   HistoryMachine m;
   m.WriteFile(".history", "in the way");  // no folder can be made there

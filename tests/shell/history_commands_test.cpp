@@ -56,6 +56,20 @@ TEST_F(Shell, ADeletedMemoryIsListedAndBroughtBack) {
   EXPECT_EQ(m.Ids("AIR").size(), 1u) << "nothing was there to keep";
 }
 
+TEST_F(Shell, AMemoryNamedBeyondAsciiIsFoundByItsNameAsTyped) {
+  // Eight characters, nine bytes in UTF-8; the program names it in its code page.
+  m.WriteFile("M\u00dcNCHEN1.DAT", Memory("MUNICH", 3));
+  ASSERT_EQ(pc::DosDelete("C:\\M\x9aNCHEN1.DAT"), 0);  // as F6 deletes it
+  EXPECT_EQ(Run({"history", "M\u00dcNCHEN1"}), 0) << err;
+  EXPECT_NE(out.find("         3          -\n"), std::string::npos) << out;
+  EXPECT_NE(err.find("M\u00dcNCHEN1.DAT is not there now; 'zq5270-cli restore M\u00dcNCHEN1 1'"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Run({"restore", "M\u00dcNCHEN1", "1"}), 0) << err;
+  EXPECT_TRUE(m.FileExists("M\u00dcNCHEN1.DAT") &&
+              m.ReadFile("M\u00dcNCHEN1.DAT") == Memory("MUNICH", 3));
+}
+
 TEST_F(Shell, AVersionThatIsNotKeptOrAFileWithoutHistoryFails) {
   m.WriteFile("AIR.DAT", Memory("AIR", 3));
   struct Case {

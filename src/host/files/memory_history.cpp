@@ -11,6 +11,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "pc/dos.h"
+
 namespace host {
 
 namespace {
@@ -27,18 +29,25 @@ bool EndsWithDat(const std::string& name) {
   return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".DAT";
 }
 
-// A name fit for a folder of its own: what the DOS view allows, so no '/' or "..".
+// A name fit for a folder of its own: a DOS base name (up to 8 characters, which in
+// UTF-8 may take more bytes), so no '/', '.' or "..".
 bool SafeName(const std::string& name) {
-  if (name.empty() || name.size() > 8) return false;
-  for (unsigned char c : name) {
-    if (!(std::isalnum(c) || c >= 128 || std::strchr("!#$%&'()-@^_`{}~", c))) return false;
-  }
-  return true;
+  std::string dosName;
+  return name.find('.') == std::string::npos && pc::DosNameOfHostName(name, dosName);
 }
 
-bool ReadWhole(const std::string& path, std::string& content, size_t limit) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+// Links are followed only for a file of the data folder (a memory file may be a link the
+// user made); a version read back is never a link. Only a regular file is read, so a
+// FIFO in the way cannot hold the program.
+bool ReadWhole(const std::string& path, std::string& content, size_t limit,
+               bool followLinks = false) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   content.clear();
   char buffer[4096];
   bool ok = true;
@@ -126,7 +135,7 @@ void MemoryHistory::Replacing(const std::string& hostPath) {
   std::string base = hostPath.substr(hostPath.find_last_of('/') + 1);
   if (!EndsWithDat(base)) return;
   std::string content;
-  if (!ReadWhole(hostPath, content, kMemoryFileSize) || content.size() != kMemoryFileSize) {
+  if (!ReadWhole(hostPath, content, kMemoryFileSize, true) || content.size() != kMemoryFileSize) {
     return;  // not a memory file: nothing of the history
   }
   Keep(base, content);

@@ -32,7 +32,7 @@ pid_t SpawnCommand(const std::string& command, int inputFd, int otherEnd) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
 
-  // The command starts with no signals blocked and SIGPIPE and SIGXFSZ at their default.
+  // The command starts with no signals blocked and SIGPIPE and SIGXFSZ at their defaults.
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
