@@ -206,6 +206,15 @@ ReadResult ReadChannels(std::string_view text, int at) {
     ch.line = records[n].line;
     std::vector<std::string> notes;
     try {
+      // A value cut in two by an unquoted comma (146,52) would be read as another value.
+      for (size_t k = header.fields.size(); k < records[n].fields.size(); ++k) {
+        if (!Trim(records[n].fields[k]).empty()) {
+          throw Refusal{"holds " + std::to_string(records[n].fields.size()) +
+                        " fields where the header line names " +
+                        std::to_string(header.fields.size()) +
+                        " (a comma inside a value needs quotes)"};
+        }
+      }
       if (at == 0) {
         int location = 0;
         std::string_view given = row.Get(Column::Location);
