@@ -10,7 +10,7 @@
 #include "cli/configuration.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
-#include "host/disk/data_dir.h"
+#include "host/files/data_dir.h"
 #include "memory/config.h"
 #include "pc/cp437.h"
 #include "pc/dos.h"

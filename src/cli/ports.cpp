@@ -17,6 +17,7 @@
 #include "cli/configuration.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
+#include "host/serial/com_port.h"
 #include "memory/config.h"
 
 namespace cli {
@@ -129,10 +130,10 @@ int PortsCommand(Invocation& call) {
   text += "\n";
   for (int port = 0; port < 2; ++port) {
     const char* variable = port == 0 ? "ZQ5270_COM1" : "ZQ5270_COM2";
-    const char* set = std::getenv(variable);
-    std::string path = set && *set ? set : port == 0 ? "/dev/ttyS0" : "/dev/ttyS1";
-    std::string line = "COM" + std::to_string(port + 1) + " is " + Printable(path) +
-                       (set && *set ? std::string(" ($") + variable + ")" : " (the default)");
+    std::string path = host::ComPortPath(port);
+    std::string line =
+        "COM" + std::to_string(port + 1) + " is " + Printable(path) +
+        (host::ComPortPathIsSet(port) ? std::string(" ($") + variable + ")" : " (the default)");
     if (port == current) line += ", the port the program uses";
     line += ": ";
     // Looked at, not opened: opening a tty raises DTR and RTS on a cable that may be live.

@@ -9,6 +9,7 @@
 #include "cli/memory_file.h"
 #include "cli/messages.h"
 #include "cli/transfer_progress.h"
+#include "host/serial/com_port.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
 #include "pc/idle.h"
@@ -29,11 +30,6 @@ struct Port {
   std::string shown;   // "COM1 (/dev/ttyS0)"
 };
 
-std::string EnvOr(const char* name, const char* dflt) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : dflt;
-}
-
 // The port of the configuration, or the one --port names.
 Port ChoosePort(const std::optional<std::string>& option) {
   Port p;
@@ -52,9 +48,7 @@ Port ChoosePort(const std::optional<std::string>& option) {
   }
   zq::Config.PortFlags = uint16_t((zq::Config.PortFlags & ~zq::PORT_MASK) | index);
   p.name = index == 0 ? "COM1" : "COM2";
-  std::string device = !p.device.empty() ? p.device
-                       : index == 0      ? EnvOr("ZQ5270_COM1", "/dev/ttyS0")
-                                         : EnvOr("ZQ5270_COM2", "/dev/ttyS1");
+  std::string device = !p.device.empty() ? p.device : host::ComPortPath(index);
   p.shown = p.name + " (" + Printable(device) + ")";
   return p;
 }

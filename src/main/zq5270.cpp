@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/disk/data_dir.h"
+#include "host/files/data_dir.h"
+#include "host/files/machine_environment.h"
 #include "host/files/memory_history.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
@@ -19,11 +20,6 @@
 #include "pc/machine.h"
 
 namespace {
-
-std::string EnvOr(const char* name, const char* dflt) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : dflt;
-}
 
 // The upper-cased base name of the command, cut to 8: the program's DOS name.
 std::string DosBaseName(const char* argv0) {
@@ -43,7 +39,7 @@ std::string DosBaseName(const char* argv0) {
 
 // Where the data lives, as the usage shows it; control characters become '?'.
 std::string DataDirText() {
-  std::string dir = EnvOr("ZQ5270_DIR", "");
+  std::string dir = host::EnvOr("ZQ5270_DIR", "");
   if (dir.empty()) {
     char cwd[4096];
     dir =
@@ -98,10 +94,7 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
 
   host::TerminalHost terminal;
-  pc::MachineConfig config;
-  config.dataDir = EnvOr("ZQ5270_DIR", ".");
-  config.tempDir = EnvOr("TMPDIR", "/tmp");
-  config.monochrome = std::getenv("NO_COLOR") != nullptr;
+  pc::MachineConfig config = host::MachineConfigFromEnvironment();
   // The version line needs neither a terminal nor a file; anything else needs both, and
   // is refused before a file is touched.
   if (!zq::AsksForVersion(argc, argv)) {

@@ -9,7 +9,7 @@
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
 #include "host/signals/wakeup_fd.h"
-#include "host/trace/traced_serial.h"
+#include "host/serial/com_port.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -17,11 +17,6 @@
 namespace host {
 
 namespace {
-std::string Env(const char* name, const char* dflt) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : dflt;
-}
-
 constexpr int kShortWaitMs = 10;
 
 // Until just past the next boundary of the 18.2 Hz tick count.
@@ -36,10 +31,8 @@ int MsToNextTick(const pc::LocalTime& t) {
 
 CliHost::CliHost(int printerFd) : printer_(printerFd) {
   InstallSignalHandlers();
-  serial_[0] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0")), "COM1",
-                                     Env("ZQ5270_COM1", "/dev/ttyS0"));
-  serial_[1] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1")), "COM2",
-                                     Env("ZQ5270_COM2", "/dev/ttyS1"));
+  serial_[0] = MakeComPort(0);
+  serial_[1] = MakeComPort(1);
 }
 
 CliHost::~CliHost() { printer_.EndJob(); }

@@ -10,7 +10,7 @@
 #include "host/terminal/screen_text.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
-#include "host/trace/traced_serial.h"
+#include "host/serial/com_port.h"
 #include "host/sound/sound_alsa.h"
 #include "host/sound/speaker_console.h"
 #include "host/terminal/terminal_mode.h"
@@ -45,10 +45,8 @@ TerminalHost::TerminalHost()
   linuxConsole_ = term_.rfind("linux", 0) == 0;
   altScreen_ = !(linuxConsole_ || term_.rfind("vt1", 0) == 0 || term_.rfind("vt2", 0) == 0);
   InstallSignalHandlers();
-  serial_[0] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM1", "/dev/ttyS0")), "COM1",
-                                     Env("ZQ5270_COM1", "/dev/ttyS0"));
-  serial_[1] = TracedFromEnvironment(MakeTtySerial(Env("ZQ5270_COM2", "/dev/ttyS1")), "COM2",
-                                     Env("ZQ5270_COM2", "/dev/ttyS1"));
+  serial_[0] = MakeComPort(0);
+  serial_[1] = MakeComPort(1);
   printer_ = MakePrinter(std::getenv("ZQ5270_PRINTER"));
 }
 

@@ -1,4 +1,4 @@
-#include "host/disk/data_dir.h"
+#include "host/files/data_dir.h"
 
 #include <filesystem>
 #include <system_error>

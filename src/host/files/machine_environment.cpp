@@ -1,0 +1,20 @@
+#include "host/files/machine_environment.h"
+
+#include <cstdlib>
+
+namespace host {
+
+std::string EnvOr(const char* name, const char* dflt) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : dflt;
+}
+
+pc::MachineConfig MachineConfigFromEnvironment() {
+  pc::MachineConfig config;
+  config.dataDir = EnvOr("ZQ5270_DIR", ".");
+  config.tempDir = EnvOr("TMPDIR", "/tmp");
+  config.monochrome = std::getenv("NO_COLOR") != nullptr;
+  return config;
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+// The virtual PC's drives and display as the environment sets them, for both programs.
+#pragma once
+#include <string>
+
+#include "pc/machine.h"
+
+namespace host {
+
+// The variable's value, or dflt when it is unset or empty.
+std::string EnvOr(const char* name, const char* dflt);
+
+// C: is $ZQ5270_DIR (else the current folder), T: is $TMPDIR (else /tmp), and NO_COLOR
+// makes the display monochrome.
+pc::MachineConfig MachineConfigFromEnvironment();
+
+}  // namespace host
