@@ -40,7 +40,8 @@ void PrintHelp() {
       "Options:\n"
       "  --help     show this help, or a subcommand's with SUBCOMMAND --help\n"
       "  --version  show the version\n\n"
-      "Exit status: 0 done, 1 the work failed, 2 wrong usage (diff: 0 same, 1 different).\n");
+      "Exit status: 0 done, 1 the work failed, 2 wrong usage (diff, verify: 0 same,\n"
+      "1 different, 2 trouble).\n");
   WriteOut(text);
 }
 

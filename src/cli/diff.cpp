@@ -1,6 +1,7 @@
 // diff A B: what differs between two memories, one line per channel, bank label, bank
 // enable, priority or stamp, old -> new. Exit 0 the same, 1 different, 2 trouble.
 #include "cli/args.h"
+#include "cli/memory_diff.h"
 #include "cli/memory_file.h"
 #include "cli/memory_text.h"
 #include "cli/memory_version.h"
@@ -24,7 +25,9 @@ void Change(std::string& changes, const std::string& what, const std::string& fr
   changes += what + " " + from + " -> " + to;
 }
 
-std::string Differences(const Snapshot& a, const Snapshot& b) {
+}  // namespace
+
+std::string DiffLines(const Snapshot& a, const Snapshot& b) {
   std::string out;
   for (int i = 0; i < 100; ++i) {
     const zq::MemoryRecord &x = a.records[i], &y = b.records[i];
@@ -58,8 +61,6 @@ std::string Differences(const Snapshot& a, const Snapshot& b) {
   return out;
 }
 
-}  // namespace
-
 int DiffCommand(Invocation& call) {
   Snapshot a, b;
   try {
@@ -73,7 +74,7 @@ int DiffCommand(Invocation& call) {
     f.status = kTrouble;
     throw;
   }
-  std::string out = Differences(a, b);
+  std::string out = DiffLines(a, b);
   try {
     WriteOut(out);
   } catch (Failure& f) {

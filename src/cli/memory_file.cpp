@@ -114,6 +114,19 @@ void LoadMemory(const MemoryFile& f) {
   zq::LoadImage();
 }
 
+void RefuseNonMemory(const MemoryFile& f) {
+  SelectMemory(f);
+  int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);
+  if (handle == -pc::DOSERR_FILE_NOT_FOUND) return;
+  if (handle < 0) throw Failure{f.shown, pc::DosErrorText(handle)};
+  int32_t length = pc::DosFileLength(handle);
+  pc::DosClose(handle);
+  if (length != 0 && length != zq::IMAGE_SIZE) {
+    throw Failure{f.shown, "not a memory file (" + std::to_string(length) +
+                               " bytes, where a memory file has 2886); nothing was received"};
+  }
+}
+
 void SaveMemory(const MemoryFile& f) {
   if (!f.byPath && !f.hostPath.empty()) {
     // The data folder is made when missing, as the program makes it.

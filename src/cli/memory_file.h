@@ -32,6 +32,10 @@ bool MemoryExists(const MemoryFile& file);
 // or one of the wrong size is a Failure and leaves the image as it was.
 void LoadMemory(const MemoryFile& file);
 
+// A Failure unless the file can take a memory: missing, empty or a memory file already
+// (what a receive checks before it begins, so no transfer is wasted on it).
+void RefuseNonMemory(const MemoryFile& file);
+
 // Writes MemoryImage into it through the system's save; a Failure when it was not saved.
 void SaveMemory(const MemoryFile& file);
 

@@ -12,6 +12,7 @@ int PortsCommand(Invocation& call);
 int ReceiveCommand(Invocation& call);
 int SendCommand(Invocation& call);
 int UpdateCommand(Invocation& call);
+int VerifyCommand(Invocation& call);
 int HistoryCommand(Invocation& call);
 int RestoreCommand(Invocation& call);
 
@@ -19,13 +20,16 @@ int RestoreCommand(Invocation& call);
 #define FILE_OPERAND                                                          \
   "  FILE  a memory name (FIELD is FIELD.DAT in the data folder) or a path\n" \
   "        to a memory file; without it, the program's current memory\n"
-// The options of the three transfers.
-#define PORT_OPTION                                                                \
-  "  --port PORT  COM1, COM2 or a serial device path, instead of the configured\n" \
-  "               port; the speed and \"Unlock keyboard\" are the configured ones\n"
-#define VERIFY_OPTION                                                           \
-  "  --verify     read back every record written and name each channel, bank\n" \
-  "               label or header field the radio holds otherwise (status 1)\n"
+// The options of the transfers.
+#define PORT_OPTION                                                                 \
+  "  --port PORT  COM1, COM2 or a serial device path, instead of the configured\n"  \
+  "               port; \"Unlock keyboard\" is the configured one\n"                \
+  "  --baud N     the link's speed for this run: 110, 150, 300, 600, 1200, 2400,\n" \
+  "               4800, 9600 or 19200 (else the one of ZQ5270.CFG, 1200 without)\n"
+#define VERIFY_OPTION                                                               \
+  "  --verify     read back every record written (all, when there was nothing to\n" \
+  "               send) and name each channel, bank label or header field the\n"    \
+  "               radio holds otherwise (status 1)\n"
 #define TRANSFER_STATUS \
   "\nProgress goes to standard error. Exit status 0 done, 1 the link failed.\n"
 
@@ -64,21 +68,28 @@ const std::vector<Subcommand>& Subcommands() {
        "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
        "adapters and the built-in ports that answer, what COM1 and COM2 are set to\n"
        "($ZQ5270_COM1, $ZQ5270_COM2), and whether this user may open each.\n"},
-      {"receive", ReceiveCommand, "[--port PORT] [FILE]",
+      {"receive", ReceiveCommand, "[--port PORT] [--baud N] [FILE]",
        "receive the radio's memory into FILE as F3 does",
        FILE_OPERAND
        "        (a new name begins a new memory)\n" PORT_OPTION
        "\nFILE is written only when the whole memory came; the content it had is kept\n"
        "in its history." TRANSFER_STATUS},
-      {"send", SendCommand, "[--port PORT] [--verify] [FILE]",
+      {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
        "send all of FILE to the radio, stamped, as F9 does",
        FILE_OPERAND PORT_OPTION VERIFY_OPTION "\nFILE is saved afterwards, so its stamp and marks "
                                               "say what the radio holds.\n" TRANSFER_STATUS},
-      {"update", UpdateCommand, "[--port PORT] [--verify] [FILE]",
+      {"update", UpdateCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
        "send what changed in FILE since the radio saw it, as F5 does",
        FILE_OPERAND PORT_OPTION VERIFY_OPTION
        "\nEverything is sent when the radio's stamp is not FILE's. FILE is saved\n"
        "afterwards." TRANSFER_STATUS},
+      {"verify", VerifyCommand, "[--port PORT] [--baud N] [FILE]",
+       "read the whole radio back and say what it holds other than FILE",
+       FILE_OPERAND PORT_OPTION
+       "\nOne line per differing channel, bank label, bank enable, priority or stamp,\n"
+       "FILE -> radio, as diff prints them. Nothing is written, to the radio or to\n"
+       "FILE. Progress goes to standard error. Exit status 0 when the radio holds\n"
+       "FILE, 1 when it holds something else, 2 on trouble (the link failed).\n"},
       {"history", HistoryCommand, "[FILE]", "list the versions kept of a memory, newest first",
        FILE_OPERAND "\nA version is the content a memory of the data folder had before a save, a\n"
                     "receive, an import, a restore or a delete replaced or removed it: when, the\n"

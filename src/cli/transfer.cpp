@@ -20,17 +20,6 @@
 
 namespace cli {
 
-namespace {
-
-constexpr int KEY_RECEIVE = 61, KEY_UPDATE = 63, KEY_SEND = 67;
-
-struct Port {
-  std::string name;    // "COM1"
-  std::string device;  // a path given with --port, else ""
-  std::string shown;   // "COM1 (/dev/ttyS0)"
-};
-
-// The port of the configuration, or the one --port names.
 Port ChoosePort(const std::optional<std::string>& option) {
   Port p;
   int index = zq::Config.PortFlags & zq::PORT_MASK;
@@ -53,6 +42,31 @@ Port ChoosePort(const std::optional<std::string>& option) {
   return p;
 }
 
+std::string ChooseSpeed(const std::optional<std::string>& option) {
+  if (option) {
+    for (uint8_t code = 0; code <= 8; ++code) {
+      if (*option == std::to_string(zq::BaudOfCode(code))) {
+        zq::Config.BaudCode = code;
+        return *option + " baud (--baud)";
+      }
+    }
+    throw UsageError{"'" + Printable(*option) +
+                     "' is no speed of the link (110, 150, 300, 600, 1200, 2400, 4800, 9600 "
+                     "or 19200)"};
+  }
+  int32_t baud = zq::BaudOfCode(zq::Config.BaudCode);
+  if (!ConfigurationFound()) {
+    return std::to_string(baud) + " baud (the default: there is no " + ConfigurationShown() + ")";
+  }
+  if (baud == 0) {
+    throw Failure{ConfigurationShown(), "its speed code " + std::to_string(zq::Config.BaudCode) +
+                                            " gives no speed; give one with --baud"};
+  }
+  return std::to_string(baud) + " baud (from " + ConfigurationShown() + ")";
+}
+
+namespace {
+
 // What the transfer left on the message row (row 23 from column 12), trimmed.
 std::string MessageRow() {
   std::string text;
@@ -65,30 +79,36 @@ std::string MessageRow() {
 }
 
 // What a user can do about each of the program's messages.
-std::string NextStep(const std::string& message) {
+std::string NextStep(const std::string& message, const Port& port) {
   if (message.find("initialize serial port") != std::string::npos) {
     return "the port is not there: check the adapter and --port or $ZQ5270_COM1/2; "
            "'zq5270-cli ports' lists the ports";
   }
   if (message.find("Unsuccessful") != std::string::npos) {
     return "no answer from the radio: check that it is on, the cable and the port "
-           "('zq5270-cli ports' lists them)";
+           "('zq5270-cli ports' lists them); the link ran at " +
+           port.speed;
   }
   if (message.find("Improper") != std::string::npos) {
-    return "the radio answered, but not as a ZQ5270 does: check the radio and the "
-           "speed in the settings (F1 in zq5270)";
+    return "the radio answered, but not as a ZQ5270 does: check that it is one and "
+           "that it talks at " +
+           port.speed + "; --baud tries another speed";
   }
   return "the link broke off: check the cable and the port ('zq5270-cli ports'), then "
          "try again";
 }
 
+}  // namespace
+
 int FailLink(const Port& port) {
   std::string message = MessageRow();
   if (message.empty()) message = "Radio link failed!";
   Complain(port.shown, Printable(message));
-  Note("  " + NextStep(message));
+  Note("  " + NextStep(message, port));
   return 1;
 }
+
+namespace {
 
 int CountSent() {
   int n = 0;
@@ -98,16 +118,17 @@ int CountSent() {
 
 // After a send stopped part-way: what the radio may now hold.
 void TellPartialSend() {
-  int sent = CountSent();
-  for (int index = 0; index < zq::RECORD_COUNT; ++index) {
-    if (zq::GetMarks(zq::MemoryImage[index]) & zq::MARK_CHANGED) {
-      char name[24];
-      zq::DescribeRecord(index, name, sizeof name);
-      Note("  " + std::to_string(sent) + " records were written; the radio may hold " + name +
-           " in part, and its stamp is the old one, so the next update sends everything");
-      return;
-    }
+  int index = zq::SendingRecord;
+  if (index < 0) {
+    Note("  nothing was written to the radio");
+    return;
   }
+  // Only the last echo went missing: every record went through.
+  if (!(zq::GetMarks(zq::MemoryImage[index]) & zq::MARK_CHANGED)) return;
+  char name[24];
+  zq::DescribeRecord(index, name, sizeof name);
+  Note("  " + std::to_string(CountSent()) + " records were written; the radio may hold " + name +
+       " in part, and its stamp is the old one, so the next update sends everything");
 }
 
 // The image is saved after a send whatever its outcome, as the program does at exit:
@@ -122,7 +143,27 @@ bool SaveQuietly(const MemoryFile& file) {
   }
 }
 
-int ReadBack(TransferHost& progress, int key, const Port& port) {
+// The read back of a send or update: what the radio holds other than `what`.
+int ReadBack(TransferHost& progress, int key, const Port& port, const std::string& what) {
+  if (!ReadBackRecords(progress, key, port, "what was written is saved in the file")) return 1;
+  std::string report;
+  for (int i = 0; i < zq::VerifyLineCount; ++i) report += Printable(zq::VerifyLines[i]) + "\n";
+  if (zq::VerifyLineCount == 0) {
+    WriteOut("read back " + std::to_string(zq::VerifyRecordsRead) + " records: the radio holds " +
+             what + "\n");
+    return 0;
+  }
+  WriteOut(report);
+  Complain(port.shown, "the radio holds " + std::to_string(zq::VerifyLineCount) +
+                           " field(s) other than " + what);
+  Note("  send the memory again with 'zq5270-cli send', then read it back with --verify");
+  return 1;
+}
+
+}  // namespace
+
+bool ReadBackRecords(TransferHost& progress, int key, const Port& port,
+                     const std::string& afterSignal) {
   progress.Stage("Reading back", BarKind::Emptying, CountSent());
   int ok = 0;
   try {
@@ -131,37 +172,27 @@ int ReadBack(TransferHost& progress, int key, const Port& port) {
     progress.Done();
     if (zq::LinkOpen) zq::AbortLink();
     Complain(port.shown, "interrupted; the port is given back");
-    Note("  the read back stopped after " + std::to_string(zq::VerifyRecordsRead) +
-         " records; what was written is saved in the file");
+    Note("  the read back stopped after " + std::to_string(zq::VerifyRecordsRead) + " records; " +
+         afterSignal);
     throw;
   }
   if (ok) progress.Complete();
   progress.Done();
-  if (!ok) return FailLink(port);
-  std::string report;
-  for (int i = 0; i < zq::VerifyLineCount; ++i) report += Printable(zq::VerifyLines[i]) + "\n";
-  if (zq::VerifyLineCount == 0) {
-    WriteOut("read back " + std::to_string(zq::VerifyRecordsRead) +
-             " records: the radio holds what was sent\n");
-    return 0;
-  }
-  WriteOut(report);
-  Complain(port.shown, "the radio holds " + std::to_string(zq::VerifyLineCount) +
-                           " field(s) other than what was sent");
-  Note("  send the memory again with 'zq5270-cli send', then read it back with --verify");
-  return 1;
+  if (!ok) FailLink(port);
+  return ok;
 }
-
-}  // namespace
 
 int RunTransfer(Invocation& call, Transfer kind) {
   ArgList args(call);
   std::optional<std::string> portOption = args.Value(nullptr, "--port");
+  std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
   bool verify = kind != Transfer::Receive && args.Flag("--verify");
   std::vector<std::string> operands = args.Operands(0, 1);
   ReadConfiguration();
   MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
   Port port = ChoosePort(portOption);
+  port.speed = ChooseSpeed(baudOption);
+  if (kind == Transfer::Receive) RefuseNonMemory(file);
   int key = kind == Transfer::Receive ? KEY_RECEIVE
             : kind == Transfer::Send  ? KEY_SEND
                                       : KEY_UPDATE;
@@ -172,7 +203,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
   int ok = 0;
   try {
     if (kind == Transfer::Receive) {
-      progress.Stage("Receiving", BarKind::Emptying, zq::RECORD_COUNT - 1);
+      progress.Stage("Receiving", BarKind::Emptying, zq::RECORD_COUNT);
       ok = zq::ReceiveMemory();
     } else {
       if (kind == Transfer::Send) {
@@ -224,13 +255,20 @@ int RunTransfer(Invocation& call, Transfer kind) {
     return status;
   }
   int sent = CountSent();
+  int status = 0;
   if (sent == 0) {
-    WriteOut("nothing to send: the radio on " + port.shown + " holds " + file.shown + " already\n");
-    return saved ? 0 : 1;
+    WriteOut("nothing to send: the radio on " + port.shown + " has the stamp of " + file.shown +
+             ", and nothing in it changed since\n");
+    // Whether the radio still holds it all, only reading it all back tells.
+    if (verify) {
+      zq::NoteWholeImage();
+      status = ReadBack(progress, key, port, "what " + file.shown + " holds");
+    }
+    return saved ? status : 1;
   }
   WriteOut("wrote " + std::to_string(sent) + " records of " + file.shown + " to the radio on " +
            port.shown + ", stamped " + std::string(zq::Header().Label, 16) + "\n");
-  int status = verify ? ReadBack(progress, key, port) : 0;
+  if (verify) status = ReadBack(progress, key, port, "what was sent");
   return saved ? status : 1;
 }
 

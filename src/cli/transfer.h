@@ -1,12 +1,39 @@
-// receive, send and update: the program's own transfers (F3, F9, F5) on the same virtual
-// PC, with progress on standard error and the program's messages in words.
+// receive, send, update and verify: the program's own transfers (F3, F9, F5) and its
+// read back on the same virtual PC, with progress on standard error and the program's
+// messages in words.
 #pragma once
+#include <optional>
+#include <string>
+
 #include "cli/subcommand.h"
+#include "cli/transfer_progress.h"
 
 namespace cli {
 
 enum class Transfer { Receive, Send, Update };
 
 int RunTransfer(Invocation& call, Transfer kind);
+
+constexpr int KEY_RECEIVE = 61, KEY_UPDATE = 63, KEY_SEND = 67;
+
+struct Port {
+  std::string name;    // "COM1"
+  std::string device;  // a path given with --port, else ""
+  std::string shown;   // "COM1 (/dev/ttyS0)"
+  std::string speed;   // "1200 baud (from /data/ZQ5270.CFG)"
+};
+
+// The port of the configuration, or the one --port names.
+Port ChoosePort(const std::optional<std::string>& option);
+// The configuration's speed, or the one --baud names, for this run; says which.
+std::string ChooseSpeed(const std::optional<std::string>& option);
+
+// The program's message on the message row, and what to do about it; returns 1.
+int FailLink(const Port& port);
+
+// Reads back the records noted for it (zq::VerifyMemory), with progress. False when the
+// link failed (said). A signal gives the port back, says so with afterSignal, and goes on.
+bool ReadBackRecords(TransferHost& progress, int key, const Port& port,
+                     const std::string& afterSignal);
 
 }  // namespace cli

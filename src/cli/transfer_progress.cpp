@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cli/messages.h"
 #include "host/printer/printer_status.h"
@@ -25,10 +26,18 @@ uint8_t CellChar(int row, int column) {
 uint8_t CellAttr(int row, int column) {
   return pc::VideoCells()[((row - 1) * 80 + (column - 1)) * 2 + 1];
 }
+
+// A line redrawn in place needs a terminal that can clear to the end of a line; a dumb
+// one (or one that does not say what it is) gets a line per tenth, as a file does.
+bool RedrawsLines(int fd) {
+  if (isatty(fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  return term && *term && std::strcmp(term, "dumb") != 0;
+}
 }  // namespace
 
 TransferHost::TransferHost(pc::Host& inner, const std::string& device)
-    : inner_(inner), terminal_(isatty(ErrorFd()) == 1) {
+    : inner_(inner), terminal_(RedrawsLines(ErrorFd())) {
   if (!device.empty()) {
     device_ = host::TracedFromEnvironment(host::MakeTtySerial(device), "COM1", device);
   }

@@ -17,14 +17,13 @@ uint8_t PendingByte;
 namespace {
 constexpr int LABEL_NORMAL = 0;
 constexpr int LABEL_BLINKING = 8;
+}  // namespace
 
-// The bit rate of a BaudCode, or 0 for a code that gives none.
 int32_t BaudOfCode(uint8_t code) {
   if (code == 0) return 110;
   if (code > 8) return 0;
   return int32_t(75 << code);
 }
-}  // namespace
 
 int OpenLink(int key) {
   int port = Config.PortFlags & PORT_MASK;

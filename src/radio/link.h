@@ -6,6 +6,9 @@ namespace zq {
 
 extern uint16_t LinkOpen;
 
+// The bit rate of a BaudCode, or 0 for a code that gives none.
+int32_t BaudOfCode(uint8_t code);
+
 int OpenLink(int key);
 void CloseLink(int key);
 int ReceiveByte(uint8_t* byte);

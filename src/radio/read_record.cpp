@@ -8,14 +8,30 @@
 
 namespace zq {
 
+int AnswerLength = 0;
+
 int ReadAnswer(uint8_t address, uint8_t answer[18]) {
+  AnswerLength = 0;
   const uint8_t request[3] = {0xDD, address, 0xEE};
   if (!SendChecked(request, 3)) return 0;
   if (!CollectEcho()) return 0;
   for (int i = 0; i < 18; ++i) {
     if (!ReceiveByte(&answer[i])) return 0;
+    AnswerLength = i + 1;
   }
   return 1;
+}
+
+int ImproperOrFailed() { return AnswerLength > 0 ? 1 : 0; }
+
+void StoreAnswer(MemoryRecord& r, const uint8_t answer[18]) {
+  r.Flags = answer[0];
+  std::memcpy(r.RadioCode, answer + 1, 3);
+  int32_t freq;
+  DecodeFreq(answer + 1, &freq);
+  SetFreq(r, freq);
+  UnpackLabel(answer + 4, r.Label);
+  SetMarks(r, 0);
 }
 
 int ReadRecord(int bank, int channel) {
@@ -32,14 +48,7 @@ int ReadRecord(int bank, int channel) {
   }
   uint8_t answer[18];
   if (!ReadAnswer(address, answer)) return 0;
-  MemoryRecord& r = MemoryImage[index];
-  r.Flags = answer[0];
-  std::memcpy(r.RadioCode, answer + 1, 3);
-  int32_t freq;
-  DecodeFreq(answer + 1, &freq);
-  SetFreq(r, freq);
-  UnpackLabel(answer + 4, r.Label);
-  SetMarks(r, 0);
+  StoreAnswer(MemoryImage[index], answer);
   return 1;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "memory/memory_image.h"
+
 namespace zq {
 
 uint8_t ChannelAddress(int record);  // the address a record is written with
@@ -11,9 +13,20 @@ void AbortReceive();
 
 void ResetTransfers();
 int SendMemory(int key);
+// The record whose write packet the last SendMemory began last, or -1 before the first.
+extern int SendingRecord;
 int ReadRecord(int bank, int channel);
 // The read request for address and the radio's 18-byte answer; 1 when it all came.
 int ReadAnswer(uint8_t address, uint8_t answer[18]);
+// The answer bytes the last ReadAnswer got (18 when it all came).
+extern int AnswerLength;
+// The ShowMessage code for a first read of a link that failed: a radio that answered
+// only in part is no ZQ5270 at this speed (1), one that did not answer lost the link (0).
+int ImproperOrFailed();
+// An answer into its record, as a receive stores it (Marks 0).
+void StoreAnswer(MemoryRecord& r, const uint8_t answer[18]);
+// The 18 bytes a send writes for the record (the header's BankBits from the BankMask).
+void WireRecord(int index, uint8_t wire[18]);
 void FormatStamp(char text[17]);
 
 }  // namespace zq

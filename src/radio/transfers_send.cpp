@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "console/screen.h"
+#include "console/tones.h"
 #include "mainscreen/command_bar.h"
 #include "mainscreen/display.h"
 #include "memory/memory_image.h"
-#include "radio/freq_plan.h"
 #include "radio/link.h"
 #include "radio/progress_bar.h"
 #include "radio/transfers.h"
@@ -13,58 +13,65 @@
 
 namespace zq {
 
+int SendingRecord = -1;
+
 namespace {
 constexpr int KEY_UPDATE = 63;
-constexpr int KEY_SEND = 67;
 
 bool Marked(const MemoryRecord& r) { return GetMarks(r) & MARK_CHANGED; }
 void ClearMark(MemoryRecord& r) { SetMarks(r, uint16_t(GetMarks(r) & ~MARK_CHANGED)); }
 
 // 0xCC, the address, 0xEE, then the record's 18 bytes on the link.
 void BuildWritePacket(int index, uint8_t packet[21]) {
-  MemoryRecord& r = MemoryImage[index];
+  if (index == HEADER_RECORD) {
+    MemoryRecord& h = Header();
+    BankBitsFromMask(BankMask(), h.RadioCode[1], h.RadioCode[2]);
+  }
   packet[0] = 0xCC;
   packet[1] = ChannelAddress(index);
   packet[2] = 0xEE;
-  if (index == HEADER_RECORD) {
-    BankBitsFromMask(BankMask(), r.RadioCode[1], r.RadioCode[2]);
-    packet[3] = r.Flags;
-    std::memcpy(packet + 4, r.RadioCode, 3);
-  } else {
-    packet[3] = r.Flags;
-    EncodeFreq(GetFreq(r), packet + 4);
-  }
-  PackLabel(r.Label, packet + 7);
+  WireRecord(index, packet + 3);
 }
 
-// For an update: reads the radio's header aside, leaving the image's header as it was.
-// Returns 1 with radioStamp filled, else shows why and returns 0.
-int ReadRadioHeader(char radioStamp[16]) {
+// Reads the radio's header aside, leaving the image's header as it was. Returns 1 with
+// radioStamp filled, else shows why and returns 0. An update relies on the header and
+// refuses an improper one; a send is what puts a proper one there.
+int ReadRadioHeader(int key, char radioStamp[16]) {
   MemoryRecord kept = Header();
   int read = ReadRecord(11, 0);
   MemoryRecord radio = Header();
   Header() = kept;
-  if (!read || (radio.Flags & 0x0F) == 0) {
-    ShowMessage(read ? 1 : 0);
+  if (!read || (key == KEY_UPDATE && (radio.Flags & 0x0F) == 0)) {
+    ShowMessage(read ? 1 : ImproperOrFailed());
     return 0;
   }
   std::memcpy(radioStamp, radio.Label, 16);
   return 1;
 }
+
+// A stamp the radio does not hold already: two memories sent within one second would
+// otherwise carry the same one, and an update could not tell them apart.
+void MakeNewStamp(const char radioStamp[16]) {
+  char stamp[17];
+  for (;;) {
+    FormatStamp(stamp);
+    if (std::memcmp(stamp, radioStamp, 16) != 0) break;
+    WaitTicks(1);
+  }
+  std::memcpy(Header().Label, stamp, 16);
+}
 }  // namespace
 
 int SendMemory(int key) {
   ForgetSent();
+  SendingRecord = -1;
   if (OpenLink(key) != 0) return 0;
-  bool all = key == KEY_SEND;
-  if (key == KEY_UPDATE) {
-    char radioStamp[16];
-    if (!ReadRadioHeader(radioStamp)) {
-      CloseLink(key);
-      return 0;
-    }
-    all = std::memcmp(radioStamp, Header().Label, 16) != 0;
+  char radioStamp[16];
+  if (!ReadRadioHeader(key, radioStamp)) {
+    CloseLink(key);
+    return 0;
   }
+  bool all = key != KEY_UPDATE || std::memcmp(radioStamp, Header().Label, 16) != 0;
   if (all) {
     for (MemoryRecord& r : MemoryImage) SetChanged(r);
   }
@@ -75,9 +82,7 @@ int SendMemory(int key) {
     return 1;
   }
 
-  char stamp[17];
-  FormatStamp(stamp);
-  std::memcpy(Header().Label, stamp, 16);
+  MakeNewStamp(radioStamp);
   SetChanged(Header());
   DrawStamp();
 
@@ -93,6 +98,7 @@ int SendMemory(int key) {
     if (!Marked(r)) continue;
     uint8_t packet[21];
     BuildWritePacket(index, packet);
+    SendingRecord = index;
     if (!SendChecked(packet, 21)) {
       ok = 0;
       break;

@@ -1,7 +1,7 @@
-// Reading back what a send wrote: every record the last SendMemory wrote is read again
-// with the read request of the receive and compared, on the link, with what was sent.
-// A packet the radio took only in part can make it store the next packet's bytes in
-// another record while every echo was right; only reading back shows that.
+// Reading back what a send wrote: every record the last SendMemory wrote (or every
+// record of the image) is read again with the read request of the receive and compared,
+// on the link, with what was sent. A right echo says the radio heard a byte, not what it
+// stored, nor what was changed at its own keys since: only reading back shows that.
 #pragma once
 #include <cstdint>
 
@@ -14,9 +14,12 @@ extern uint8_t SentWire[RECORD_COUNT][18];
 extern uint8_t SentRecord[RECORD_COUNT];
 void ForgetSent();
 void NoteSent(int index, const uint8_t packet[21]);
+// Every record is to be read back and compared with what a send of the image writes.
+void NoteWholeImage();
+// The radio's answers of the last read back, for the records it read.
+extern uint8_t ReadWire[RECORD_COUNT][18];
 
-// The record as the screen and the listing name it: "Bank 1 channel 10", "Bank 0 label",
-// "Header".
+// The record in words: "Bank 1 channel 10", "Bank 10 label", "Header".
 void DescribeRecord(int index, char* name, int size);
 
 // One line for every field that reads back different from what was sent.
@@ -27,9 +30,9 @@ extern int VerifyLineCount;
 extern int VerifyRecordsRead;  // of VerifyRecordsSent
 extern int VerifyRecordsSent;
 
-// Reads back the records of the last send, on the link of the command key (63 or 67).
-// Returns 1 when every record was read (VerifyLines then tells what differs), 0 when
-// the link failed (its message is on the message row). The image is not touched.
+// Reads back the records noted (those of the last send, or all), on the link of the command key (63
+// or 67). Returns 1 when every record was read (VerifyLines then tells what differs), 0 when the
+// link failed (its message is on the message row). The image is not touched.
 int VerifyMemory(int key);
 
 }  // namespace zq

@@ -15,6 +15,7 @@ namespace zq {
 
 uint8_t SentWire[RECORD_COUNT][18];
 uint8_t SentRecord[RECORD_COUNT];
+uint8_t ReadWire[RECORD_COUNT][18];
 char VerifyLines[VERIFY_MAX_LINES][VERIFY_LINE_SIZE];
 int VerifyLineCount = 0;
 int VerifyRecordsRead = 0;
@@ -27,13 +28,20 @@ void NoteSent(int index, const uint8_t packet[21]) {
   SentRecord[index] = 1;
 }
 
+void NoteWholeImage() {
+  for (int index = 0; index < RECORD_COUNT; ++index) {
+    WireRecord(index, SentWire[index]);
+    SentRecord[index] = 1;
+  }
+}
+
 void DescribeRecord(int index, char* name, int size) {
   if (index == HEADER_RECORD) {
     std::snprintf(name, size_t(size), "Header");
   } else if (index >= 100) {
-    std::snprintf(name, size_t(size), "Bank %d label", (index - 100 + 1) % 10);
+    std::snprintf(name, size_t(size), "Bank %d label", index - 100 + 1);
   } else {
-    std::snprintf(name, size_t(size), "Bank %d channel %d", (index / 10 + 1) % 10, index % 10 + 1);
+    std::snprintf(name, size_t(size), "Bank %d channel %d", index / 10 + 1, index % 10 + 1);
   }
 }
 
@@ -105,23 +113,39 @@ void CompareChannel(int index, const uint8_t* sent, const uint8_t* read) {
   CompareLabel(index, "label", sent + 4, read + 4);
 }
 
+// "bank 10 channel 5", or the byte in hexadecimal when it names no channel.
+void PriorityText(uint8_t priority, char* text, size_t size) {
+  int bank = priority >> 4, channel = priority & 0x0F;
+  if (bank >= 1 && bank <= 10 && channel >= 1 && channel <= 10) {
+    std::snprintf(text, size, "bank %d channel %d", bank, channel);
+  } else {
+    std::snprintf(text, size, "%02X", priority);
+  }
+}
+
+// "1,3,10", or "none".
+void BanksText(uint16_t mask, char* text, size_t size) {
+  int n = std::snprintf(text, size, "%s", mask & 0x3FF ? "" : "none");
+  for (int bank = 0; bank < 10; ++bank) {
+    if (mask >> bank & 1)
+      n += std::snprintf(text + n, size - size_t(n), n ? ",%d" : "%d", bank + 1);
+  }
+}
+
 void CompareHeader(const uint8_t* sent, const uint8_t* read) {
   if (sent[0] != read[0]) {
-    char a[8], b[8];
-    std::snprintf(a, sizeof a, "%d,%d", (sent[0] >> 4) % 10, sent[0] & 0x0F);
-    std::snprintf(b, sizeof b, "%d,%d", (read[0] >> 4) % 10, read[0] & 0x0F);
+    char a[24], b[24];
+    PriorityText(sent[0], a, sizeof a);
+    PriorityText(read[0], b, sizeof b);
     AddLine(HEADER_RECORD, "priority channel", a, b);
   }
   CompareByte(HEADER_RECORD, "byte 1", sent[1], read[1], 0xFF);
   uint16_t sentMask = BankMaskFromBits(sent[2], sent[3]);
   uint16_t readMask = BankMaskFromBits(read[2], read[3]);
   if (sentMask != readMask) {
-    char a[12], b[12];
-    for (int bank = 0; bank < 10; ++bank) {
-      a[bank] = sentMask >> bank & 1 ? char('0' + (bank + 1) % 10) : '-';
-      b[bank] = readMask >> bank & 1 ? char('0' + (bank + 1) % 10) : '-';
-    }
-    a[10] = b[10] = 0;
+    char a[24], b[24];
+    BanksText(sentMask, a, sizeof a);
+    BanksText(readMask, b, sizeof b);
     AddLine(HEADER_RECORD, "banks enabled", a, b);
   }
   CompareByte(HEADER_RECORD, "byte 3", sent[3], read[3], 0xCF);
@@ -162,7 +186,7 @@ int VerifyMemory(int key) {
   for (int index = 0; index < RECORD_COUNT && ok; ++index) {
     if (!SentRecord[index]) continue;
     uint8_t address = index == HEADER_RECORD ? 0x01 : ChannelAddress(index);
-    uint8_t answer[18];
+    uint8_t* answer = ReadWire[index];
     ok = ReadAnswer(address, answer);
     if (ok) Compare(index, SentWire[index], answer);
     DrawBarCell(BAR_COLUMN + width - 1 - VerifyRecordsRead / 2, ' ');
@@ -170,7 +194,7 @@ int VerifyMemory(int key) {
   }
   WipeBar(width);
   CloseLink(key);
-  if (!ok) ShowMessage(0);
+  if (!ok) ShowMessage(VerifyRecordsRead == 0 ? ImproperOrFailed() : 0);
   return ok;
 }
 

@@ -1,10 +1,11 @@
+#include "radio/transfers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "radio/freq_plan.h"
-#include "radio/transfers.h"
 #include "radio_fixture.h"
 
 namespace {
@@ -24,9 +25,9 @@ void PutRecord(uint8_t* rec, uint8_t flags, int32_t freq, const char* label) {
 // A memory with a channel in every valid band, assorted flags, 7-bit labels, bank
 // labels and banks 1, 3, 6, 8 and 10 enabled; exactly what a receive must produce.
 void FillRichImage(uint8_t* image, const char* stamp) {
-  static const int32_t freqs[] = {290000, 351250, 540050, 1215000, 1359500, 1465200, 1740050,
-                                  4060000, 4625625, 5120000, 8060000, 8240125, 8510125,
-                                  8510000, 8690000, 8940000, 9560000};
+  static const int32_t freqs[] = {290000,  351250,  540050,  1215000, 1359500, 1465200,
+                                  1740050, 4060000, 4625625, 5120000, 8060000, 8240125,
+                                  8510125, 8510000, 8690000, 8940000, 9560000};
   static const uint8_t flags[] = {0x20, 0x30, 0x60, 0x70, 0x21, 0xA4, 0x10};
   for (int r = 0; r < 100; ++r) {
     char label[17];
@@ -87,17 +88,19 @@ TEST_F(Transfers, SendWritesEveryRecordInIndexOrderAndReadsBackTheSame) {
   ASSERT_NE(zq::SendMemory(67), 0);
 
   const std::vector<uint8_t>& s = line().sent;
-  ASSERT_EQ(s.size(), 1 + 111 * 21 + 1u) << "probe, 111 packets, unlock";
+  ASSERT_EQ(s.size(), 1 + 3 + 111 * 21 + 1u) << "probe, the header's request, 111 packets, unlock";
   EXPECT_EQ(s.front(), 0);
+  EXPECT_EQ(std::vector<uint8_t>(s.begin() + 1, s.begin() + 4),
+            (std::vector<uint8_t>{0xDD, 1, 0xEE}));
   EXPECT_EQ(s.back(), 0);
   for (int i = 0; i < 111; ++i) {
-    const uint8_t* p = s.data() + 1 + 21 * i;
+    const uint8_t* p = s.data() + 4 + 21 * i;
     ASSERT_EQ(p[0], 0xCC);
     ASSERT_EQ(p[1], zq::ChannelAddress(i)) << i;
     ASSERT_EQ(p[2], 0xEE);
   }
   char stamp[16];
-  zq::UnpackLabel(s.data() + 1 + 21 * 110 + 7, stamp);
+  zq::UnpackLabel(s.data() + 4 + 21 * 110 + 7, stamp);
   EXPECT_EQ(std::string(stamp, 16), "05MAR24 14:07:09");
   EXPECT_EQ(Stamp(), "05MAR24 14:07:09");
   EXPECT_EQ(radio.writes, 111);
@@ -142,6 +145,38 @@ TEST_F(Transfers, UpdateSendsTheMarkedRecordsAndTheHeaderLast) {
   EXPECT_EQ(Stamp(), "05MAR24 14:07:09");
 }
 
+// Two memories sent within one second would otherwise share a stamp, and an update of
+// the first could not tell that the radio holds the second.
+TEST_F(Transfers, ANewStampIsNeverTheOneTheRadioHeld) {
+  for (int key : {67, 63}) {
+    SCOPED_TRACE(key);
+    m.Reboot();
+    radio = virtualradio::Radio();
+    SetUp();
+    std::memcpy(radio.image + 110 * kRec + 8, "05MAR24 14:07:09", 16);  // made just now
+    ImageFromRadio();
+    zq::SetChanged(zq::MemoryImage[4]);
+    ASSERT_NE(zq::SendMemory(key), 0);
+    EXPECT_EQ(Stamp(), "05MAR24 14:07:10");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(radio.image + 110 * kRec + 8), 16),
+              "05MAR24 14:07:10");
+  }
+}
+
+// A send puts a proper header in place of an improper one, but writes nothing to a radio
+// that does not answer in full.
+TEST_F(Transfers, SendTakesAnImproperHeaderButNoShortAnswer) {
+  radio.faults.badPriority = true;
+  EXPECT_NE(zq::SendMemory(67), 0);
+  EXPECT_EQ(radio.writes, 111);
+  radio = virtualradio::Radio();
+  radio.faults.shortAnswer = true;
+  EXPECT_EQ(zq::SendMemory(67), 0);
+  EXPECT_EQ(test::RowText(23, 12, 35), "Improper radio response!");
+  EXPECT_EQ(radio.writes, 0);
+  ExpectPortGivenBack();
+}
+
 TEST_F(Transfers, UpdateToARadioWithAnotherStampSendsEverything) {
   ImageFromRadio();
   radio.faults.stamp = "01JAN24 10:00:01";
@@ -165,7 +200,7 @@ TEST_F(Transfers, ReceiveFailuresLeaveTheImageAsItWas) {
   const Case cases[] = {
       {"no answer", with([](auto& f) { f.noAnswer = true; }),
        "Attempting to link to radio... Unsuccessful!", 0},
-      {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Radio link failed!", 1},
+      {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Improper radio response!", 1},
       {"bad priority", with([](auto& f) { f.badPriority = true; }), "Improper radio response!", 1},
       {"late echo", with([](auto& f) { f.lateEchoMs = 300; }), "Radio link failed!", 0},
       {"cable pulled at channel 21", with([](auto& f) { f.silentAfter = 1 + 3 + 3 * 20; }),
@@ -201,7 +236,7 @@ TEST_F(Transfers, UpdateRefusedByTheRadioHeaderChangesNothing) {
   cases[0].faults.badPriority = true;
   cases[0].message = "Improper radio response!";
   cases[1].faults.shortAnswer = true;
-  cases[1].message = "Radio link failed!";
+  cases[1].message = "Improper radio response!";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     m.Reboot();
@@ -259,7 +294,7 @@ TEST_F(Transfers, RadioForgetsAPacketLeftHalfSent) {
 
 TEST_F(Transfers, SendWhoseFinalEchoIsWrongFails) {
   ImageFromRadio();
-  radio.faults.wrongEchoAt = 1 + 111 * 21;
+  radio.faults.wrongEchoAt = 1 + 3 + 111 * 21;
   EXPECT_EQ(zq::SendMemory(67), 0);
   EXPECT_EQ(test::RowText(23, 12, 29), "Radio link failed!");
   EXPECT_EQ(radio.writes, 111);
@@ -307,8 +342,8 @@ TEST_F(Transfers, SendBarFillsFromTheLeftOnHalfTheRecordsPlusTheHeader) {
     ImageFromRadio();
     line().sent.clear();
     for (int r = 0; r < c.marked; ++r) zq::SetChanged(zq::MemoryImage[7 * r]);
-    std::vector<std::string> seen;        // the bar as each packet begins
-    size_t before = c.key == 63 ? 4 : 1;  // the probe, and an update's header request
+    std::vector<std::string> seen;  // the bar as each packet begins
+    size_t before = 4;              // the probe and the header's request
     line().onWrite = [&](uint8_t b) {
       size_t i = line().sent.size() - 1;
       if (i >= before && (i - before) % 21 == 0) seen.push_back(Bar(10 + c.width));
@@ -332,8 +367,7 @@ TEST(TransferFormats, ChannelAddresses) {
   struct Case {
     int record;
     uint8_t address;
-  } cases[] = {{0, 0x11}, {9, 0x1A}, {10, 0x21}, {99, 0xAA}, {100, 0xB1}, {109, 0xBA},
-               {110, 0x00}};
+  } cases[] = {{0, 0x11}, {9, 0x1A}, {10, 0x21}, {99, 0xAA}, {100, 0xB1}, {109, 0xBA}, {110, 0x00}};
   for (const Case& c : cases) EXPECT_EQ(zq::ChannelAddress(c.record), c.address) << c.record;
 }
 

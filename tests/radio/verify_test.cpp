@@ -1,4 +1,4 @@
-// Reading back what a send wrote, and the radio without a time-out that makes it matter.
+// Reading back what a send wrote, and the radio without a time-out.
 #include "radio/verify.h"
 
 #include <gtest/gtest.h>
@@ -52,21 +52,33 @@ TEST_F(Verify, WhatARadioTookWholeReadsBackTheSame) {
   ExpectPortGivenBack();
 }
 
-TEST_F(Verify, AHalfSentPacketCompletedByTheNextSendIsFoundWhereThePlainSendSawSuccess) {
+TEST_F(Verify, WhatTheRadioStoresOtherwiseIsNamedFieldByField) {
+  ASSERT_NE(zq::SendMemory(67), 0);
+  // Changed at the radio's own keys since: the stamp stays.
+  std::memcpy(radio.image + 8, "AT THE KEYS     ", 16);
+  radio.image[95 * 26] |= zq::FLAG_SECURE;
+  radio.image[110 * 26] = 0xA3;
+  EXPECT_EQ(zq::VerifyMemory(67), 1);
+  EXPECT_EQ(Lines(),
+            "Bank 1 channel 1: label sent \"Channel 0       \", read \"AT THE KEYS     \"\n"
+            "Bank 10 channel 6: secure sent off, read on\n"
+            "Header: priority channel sent bank 1 channel 1, read bank 10 channel 3\n");
+}
+
+// A radio without a time-out takes the next link's first bytes as the rest of a packet
+// cut off before; the header's request is then not answered, so nothing is written
+// until the radio is in step again, and what a send then reports written is there.
+TEST_F(Verify, AHalfSentPacketNeverPassesForASuccessfulSend) {
   radio.faults.noTimeOut = true;
   LeaveHalfAPacket();
-  ASSERT_NE(zq::SendMemory(67), 0) << "every echo was right";
+  int failed = 0;
+  while (!zq::SendMemory(67)) {
+    ASSERT_LT(++failed, 3);
+    EXPECT_EQ(zq::SendingRecord, -1) << "no packet begun";
+    m.host.Advance(1'000'000);
+  }
   EXPECT_EQ(zq::VerifyMemory(67), 1);
-  std::string lines = Lines();
-  // The first packet went into the cut-off one; channel 1 kept what the radio held.
-  EXPECT_NE(lines.find("Bank 1 channel 1: frequency sent 146.5200, read 0.0000\n"),
-            std::string::npos)
-      << lines;
-  EXPECT_NE(
-      lines.find("Bank 1 channel 1: label sent \"Channel 0       \", read \"                \"\n"),
-      std::string::npos)
-      << lines;
-  EXPECT_EQ(lines.find("channel 2:"), std::string::npos) << lines;
+  EXPECT_EQ(Lines(), "");
 }
 
 TEST_F(Verify, ARadioWithItsTimeOutDropsTheHalfPacketAndReadsBackTheSame) {

@@ -1,4 +1,4 @@
-// receive, send and update from the shell against the virtual radio: each one's
+// receive, send, update and verify from the shell against the virtual radio: each one's
 // success, each link fault, a signal in the middle, and the read back.
 #include <sys/stat.h>
 
@@ -46,7 +46,7 @@ TEST_F(ShellTransfers, ReceiveWritesTheRadiosMemoryAndKeepsWhatTheFileHeld) {
   EXPECT_EQ(Label(file, 0), "FROM THE RADIO  ");
   EXPECT_EQ(radio.reads, 111);
   EXPECT_NE(out.find("received 111 records from the radio on COM1"), std::string::npos) << out;
-  EXPECT_NE(err.find("Receiving: 110 of 110 records"), std::string::npos) << err;
+  EXPECT_NE(err.find("Receiving: 111 of 111 records"), std::string::npos) << err;
   ASSERT_EQ(m.Ids("FIELD").size(), 1u);
   EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD")[0]) == Memory("OLD"));
   ExpectPortGivenBack();
@@ -65,12 +65,20 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
        "check that it is on"},
       {"wrong echo", {"receive", "FIELD"}, "Radio link failed!", "the link broke off"},
       {"pulled cable", {"receive", "FIELD"}, "Radio link failed!", "check the cable"},
-      {"bad header", {"receive", "FIELD"}, "Improper radio response!", "not as a ZQ5270 does"},
+      {"bad header",
+       {"receive", "FIELD"},
+       "Improper radio response!",
+       "talks at 1200 baud (the default: there is no "},
+      {"short answer", {"receive", "FIELD"}, "Improper radio response!", "not as a ZQ5270 does"},
+      {"short answer",
+       {"update", "--baud", "9600", "FIELD"},
+       "Improper radio response!",
+       "talks at 9600 baud (--baud); --baud tries another speed"},
       {"silent radio",
        {"send", "FIELD"},
        "Attempting to link to radio... Unsuccessful!",
        "zq5270-cli ports"},
-      {"bad header", {"update", "FIELD"}, "Improper radio response!", "speed"},
+      {"bad header", {"update", "FIELD"}, "Improper radio response!", "nothing was written"},
       {"no port",
        {"receive", "--port", "COM2", "FIELD"},
        "Failure to initialize serial port!",
@@ -84,6 +92,7 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
     if (f == "wrong echo") radio.faults.wrongEchoAt = 3;
     if (f == "pulled cable") radio.faults.silentAfter = 1 + 3 * 40;
     if (f == "bad header") radio.faults.badPriority = true;
+    if (f == "short answer") radio.faults.shortAnswer = true;
     m.host.serial[1].present = f != "no port";
     m.WriteFile("FIELD.DAT", Memory("MINE"));
     EXPECT_EQ(Run(c.args), 1) << err;
@@ -92,6 +101,7 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
     EXPECT_NE(err.find(c.next), std::string::npos) << err;
     EXPECT_EQ(Label(m.ReadFile("FIELD.DAT"), 0), Label(Memory("MINE"), 0));
     EXPECT_EQ(radio.writes, 0);
+    EXPECT_EQ(err.find("in part"), std::string::npos) << err;
     ExpectPortGivenBack();
   }
 }
@@ -188,33 +198,114 @@ TEST_F(ShellTransfers, ASignalEndsAReceiveOrASendCleanly) {
   ExpectPortGivenBack();
 }
 
-TEST_F(ShellTransfers, VerifyFindsTheRecordAHalfSentPacketSpoiltWhereAPlainSendSucceeds) {
-  radio.faults.noTimeOut = true;
-  auto leaveHalfAPacket = [this] {
-    for (uint8_t b : {0xCC, 0x23, 0xEE}) radio.Receive(b, m.host.micros);
-    for (int i = 0; i < 10; ++i) radio.Receive(0x41, m.host.micros);
-    uint8_t echo;
-    while (radio.Pop(INT64_MAX, echo)) {
-    }
-    m.host.Advance(5'000'000);
+TEST_F(ShellTransfers, VerifyFindsWhatTheRadioStoredOtherwiseWhereAPlainSendSucceeds) {
+  // A radio that keeps a byte of channel 1 other than it was sent, echoes all right.
+  radio.onImageWritten = [this] {
+    if (radio.writes == 1) radio.image[8] = '#';
   };
   m.WriteFile("FIELD.DAT", Memory("MINE"));
-  leaveHalfAPacket();
   EXPECT_EQ(Run({"send", "FIELD"}), 0) << "every echo was right: " << err;
-  EXPECT_NE(Label(RadioImage(), 0), Label(Memory("MINE"), 0)) << "yet channel 1 is not";
 
-  radio = virtualradio::Radio();
-  radio.faults.noTimeOut = true;
-  leaveHalfAPacket();
+  radio.writes = 0;
   EXPECT_EQ(Run({"send", "--verify", "FIELD"}), 1) << err;
-  EXPECT_NE(out.find("Bank 1 channel 1: frequency sent 146.5200, read 0.0000"), std::string::npos)
+  EXPECT_NE(
+      out.find("Bank 1 channel 1: label sent \"MINE 0          \", read \"#INE 0          \""),
+      std::string::npos)
       << out;
-  EXPECT_NE(err.find("the radio holds 4 field(s) other than what was sent"), std::string::npos)
+  EXPECT_NE(err.find("the radio holds 1 field(s) other than what was sent"), std::string::npos)
       << err;
 
   EXPECT_EQ(Run({"send", "--verify", "FIELD"}), 0) << err;
   EXPECT_NE(out.find("read back 111 records: the radio holds what was sent"), std::string::npos)
       << out;
+}
+
+TEST_F(ShellTransfers, TwoMemoriesSentWithinOneSecondGetTwoStamps) {
+  m.WriteFile("A.DAT", Memory("A"));
+  m.WriteFile("B.DAT", Memory("B"));
+  EXPECT_EQ(Run({"send", "A"}), 0) << err;
+  EXPECT_EQ(Run({"send", "B"}), 0) << err;
+  EXPECT_NE(Label(m.ReadFile("A.DAT"), 110), Label(m.ReadFile("B.DAT"), 110));
+  EXPECT_EQ(Run({"update", "--verify", "A"}), 0) << err;
+  EXPECT_NE(out.find("wrote 111 records"), std::string::npos) << out;
+  EXPECT_EQ(Label(RadioImage(), 0), Label(Memory("A"), 0));
+}
+
+TEST_F(ShellTransfers, UpdateVerifyWithNothingToSendReadsTheWholeRadioBack) {
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  EXPECT_EQ(Run({"send", "FIELD"}), 0) << err;
+  std::memcpy(radio.image + 105 * kRec + 8, "AT THE KEYS     ", 16);  // the stamp stays
+  int reads = radio.reads;
+  EXPECT_EQ(Run({"update", "--verify", "FIELD"}), 1) << err;
+  EXPECT_EQ(radio.reads - reads, 1 + 111) << "the header, then everything";
+  EXPECT_NE(out.find("nothing to send"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bank 6 label: text sent \"   BANK 6       \", read \"AT THE KEYS     \""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(err.find("the radio holds 1 field(s) other than what " + m.dir + "/FIELD.DAT holds"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(ShellTransfers, VerifyComparesTheWholeRadioWithTheFileInDiffsLines) {
+  m.WriteFile("FIELD.DAT", Memory("MINE"));
+  EXPECT_EQ(Run({"send", "FIELD"}), 0) << err;
+  std::string sent = m.ReadFile("FIELD.DAT");
+  int reads = radio.reads;
+  EXPECT_EQ(Run({"verify", "FIELD"}), 0) << err;
+  EXPECT_EQ(radio.reads - reads, 111);
+  EXPECT_NE(out.find("read back 111 records: the radio on COM1"), std::string::npos) << out;
+
+  std::memcpy(radio.image + 99 * kRec + 8, "AT THE KEYS     ", 16);
+  std::memcpy(radio.image + 109 * kRec + 8, "TENTH           ", 16);
+  EXPECT_EQ(Run({"verify", "--port", "COM1", "FIELD"}), 1) << err;
+  EXPECT_EQ(out,
+            "channel 100 (bank 10 channel 10): label 'MINE 99' -> 'AT THE KEYS'\n"
+            "bank 10: label '   BANK 0' -> 'TENTH'\n");
+
+  radio.faults.silentAfter = radio.received + 1 + 3 * 5;
+  EXPECT_EQ(Run({"verify", "FIELD"}), 2);
+  EXPECT_NE(err.find("Radio link failed!"), std::string::npos) << err;
+  EXPECT_EQ(Run({"verify", "NONE"}), 2);
+  EXPECT_EQ(Run({"verify", "--baud", "1000", "FIELD"}), 2);
+  EXPECT_TRUE(m.ReadFile("FIELD.DAT") == sent) << "verify writes nothing";
+  EXPECT_EQ(radio.writes, 111);
+  ExpectPortGivenBack();
+}
+
+TEST_F(ShellTransfers, BaudSetsTheSpeedForOneRunAndTheConfigurationsIsNamed) {
+  EXPECT_EQ(Run({"receive", "--baud", "9600", "FIELD"}), 0) << err;
+  EXPECT_EQ(line().baud, 9600u);
+  EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
+  EXPECT_EQ(line().baud, 1200u);
+
+  m.WriteFile("ZQ5270.CFG", std::string("\x09\x00"
+                                        "DEFAULT\0",
+                                        10));  // a code with no speed
+  EXPECT_EQ(Run({"receive", "FIELD"}), 1);
+  EXPECT_NE(err.find("ZQ5270.CFG: its speed code 9 gives no speed; give one with --baud"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Run({"receive", "--baud", "2400", "FIELD"}), 0) << err;
+  EXPECT_EQ(line().baud, 2400u);
+
+  m.WriteFile("ZQ5270.CFG", std::string("\x05\x00"
+                                        "DEFAULT\0",
+                                        10));
+  radio.faults.badPriority = true;
+  EXPECT_EQ(Run({"receive", "FIELD"}), 1);
+  EXPECT_NE(err.find("talks at 2400 baud (from " + m.dir + "/ZQ5270.CFG)"), std::string::npos)
+      << err;
+}
+
+TEST_F(ShellTransfers, AReceiveIntoAFileThatIsNoMemoryIsRefusedBeforeTheLinkOpens) {
+  m.WriteFile("NOTES.DAT", "a shopping list\n");
+  EXPECT_EQ(Run({"receive", "NOTES"}), 1);
+  EXPECT_NE(err.find("NOTES.DAT: not a memory file (16 bytes"), std::string::npos) << err;
+  EXPECT_EQ(radio.received, 0);
+  EXPECT_EQ(m.ReadFile("NOTES.DAT"), "a shopping list\n");
+  m.WriteFile("EMPTY.DAT", "");
+  EXPECT_EQ(Run({"receive", "EMPTY"}), 0) << "an empty file is filled: " << err;
 }
 
 TEST_F(ShellTransfers, AReadBackTakesNoEchoLeftOverFromTheWriteLinksLastByte) {

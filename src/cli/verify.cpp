@@ -1,0 +1,70 @@
+// verify [FILE]: the whole radio read back and compared with FILE, in the lines diff
+// prints (FILE -> radio). Exit 0 the same, 1 different, 2 trouble.
+#include "radio/verify.h"
+
+#include "cli/args.h"
+#include "cli/memory_diff.h"
+#include "cli/memory_file.h"
+#include "cli/memory_version.h"
+#include "cli/messages.h"
+#include "cli/transfer.h"
+#include "pc/idle.h"
+#include "radio/transfers.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kTrouble = 2;
+
+// The records as a receive stores these answers.
+Snapshot AsReceived(const uint8_t wire[zq::RECORD_COUNT][18]) {
+  Snapshot s;
+  for (int index = 0; index < zq::RECORD_COUNT; ++index) {
+    zq::StoreAnswer(s.records[index], wire[index]);
+  }
+  zq::MemoryRecord& h = s.records[zq::HEADER_RECORD];
+  zq::SetMarks(h, zq::BankMaskFromBits(h.RadioCode[1], h.RadioCode[2]));
+  return s;
+}
+
+int Verify(Invocation& call) {
+  ArgList args(call);
+  std::optional<std::string> portOption = args.Value(nullptr, "--port");
+  std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
+  std::vector<std::string> operands = args.Operands(0, 1);
+  MemoryFile file = LoadMemoryOrVersion(operands.empty() ? "" : operands[0]);
+  Port port = ChoosePort(portOption);
+  port.speed = ChooseSpeed(baudOption);
+  // FILE as the radio would hold it once sent, so a frequency the radio keeps only to
+  // its step is no difference.
+  zq::ForgetSent();
+  zq::NoteWholeImage();
+  Snapshot expected = AsReceived(zq::SentWire);
+
+  TransferHost progress(pc::host(), port.device);
+  if (!ReadBackRecords(progress, KEY_RECEIVE, port, file.shown + " is as it was")) {
+    return kTrouble;
+  }
+  std::string lines = DiffLines(expected, AsReceived(zq::ReadWire));
+  if (lines.empty()) {
+    WriteOut("read back " + std::to_string(zq::VerifyRecordsRead) + " records: the radio on " +
+             port.shown + " holds what " + file.shown + " holds\n");
+    return 0;
+  }
+  WriteOut(lines);
+  return 1;
+}
+
+}  // namespace
+
+int VerifyCommand(Invocation& call) {
+  try {
+    return Verify(call);
+  } catch (Failure& f) {
+    f.status = kTrouble;
+    throw;
+  }
+}
+
+}  // namespace cli
