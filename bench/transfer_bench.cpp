@@ -173,10 +173,10 @@ uint8_t BaudCodeOf(int baud) {
 
 // Byte-times of each exchange on the line: the probe's zero and its echo; a read is
 // three bytes out and their echoes, then 18 answer bytes; a write packet is 21 bytes
-// out, each with its echo.
+// out, each with its echo. A send reads the radio's header before its packets.
 constexpr double kReceiveByteTimes = 2 + 111 * (3 * 2 + 18);
-constexpr double kSendByteTimes = 2 + 111 * 21 * 2;
-constexpr double kSendEchoes = 1 + 111 * 21;
+constexpr double kSendByteTimes = 2 + (3 * 2 + 18) + 111 * 21 * 2;
+constexpr double kSendEchoes = 1 + 3 + 111 * 21;
 
 }  // namespace
 

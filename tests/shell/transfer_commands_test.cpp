@@ -1,7 +1,11 @@
 // receive, send, update and verify from the shell against the virtual radio: each one's
 // success, each link fault, a signal in the middle, and the read back.
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "files/files_fixture.h"
@@ -314,6 +318,52 @@ TEST_F(ShellTransfers, AReadBackTakesNoEchoLeftOverFromTheWriteLinksLastByte) {
   EXPECT_EQ(Run({"send", "--verify", "FIELD"}), 0) << err;
   EXPECT_NE(out.find("read back 111 records: the radio holds what was sent"), std::string::npos)
       << out;
+}
+
+// Progress redrawn in place only where the terminal says it can clear a line.
+TEST_F(ShellTransfers, ProgressOnADumbTerminalIsALinePerTenthWithoutControls) {
+  struct Case {
+    const char* term;  // nullptr: unset
+    bool redrawn;
+  } cases[] = {{"xterm-256color", true}, {"dumb", false}, {nullptr, false}};
+  const char* was = std::getenv("TERM");
+  std::string saved = was ? was : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term ? c.term : "unset");
+    c.term ? ::setenv("TERM", c.term, 1) : ::unsetenv("TERM");
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    int output = ::open((m.tempDir + "/out").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    std::string seen;
+    auto drain = [&] {
+      char buf[4096];
+      ssize_t n;
+      while ((n = ::read(master, buf, sizeof buf)) > 0) seen.append(buf, size_t(n));
+    };
+    line().onIdle = [&](int64_t t) {
+      Drain(t);
+      drain();
+    };
+    cli::SetOutputs(output, terminal);
+    pc::MachineConfig config;
+    config.dataDir = m.dir;
+    config.tempDir = m.tempDir;
+    EXPECT_EQ(cli::RunCompanion(m.host, config, {"receive", "FIELD"}), 0);
+    cli::SetOutputs(1, 2);
+    drain();
+    ::close(output);
+    ::close(terminal);
+    ::close(master);
+    line().onIdle = [this](int64_t t) { Drain(t); };
+    EXPECT_EQ(seen.find("\x1b[K") != std::string::npos, c.redrawn) << seen;
+    if (!c.redrawn) {
+      EXPECT_NE(seen.find("Receiving: 111 of 111 records"), std::string::npos) << seen;
+    }
+  }
+  was ? ::setenv("TERM", saved.c_str(), 1) : ::unsetenv("TERM");
 }
 
 TEST_F(ShellTransfers, UsageMistakesEndWithStatusTwo) {
