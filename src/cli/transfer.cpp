@@ -125,7 +125,7 @@ void TellPartialSend() {
   }
   // Only the last echo went missing: every record went through.
   if (!(zq::GetMarks(zq::MemoryImage[index]) & zq::MARK_CHANGED)) return;
-  char name[24];
+  char name[48];
   zq::DescribeRecord(index, name, sizeof name);
   Note("  " + std::to_string(CountSent()) + " records were written; the radio may hold " + name +
        " in part, and its stamp is the old one, so the next update sends everything");

@@ -3,6 +3,7 @@
 #include "radio/verify.h"
 
 #include "cli/args.h"
+#include "cli/configuration.h"
 #include "cli/memory_diff.h"
 #include "cli/memory_file.h"
 #include "cli/memory_version.h"
@@ -33,6 +34,7 @@ int Verify(Invocation& call) {
   std::optional<std::string> portOption = args.Value(nullptr, "--port");
   std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
   std::vector<std::string> operands = args.Operands(0, 1);
+  ReadConfiguration();
   MemoryFile file = LoadMemoryOrVersion(operands.empty() ? "" : operands[0]);
   Port port = ChoosePort(portOption);
   port.speed = ChooseSpeed(baudOption);

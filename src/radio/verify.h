@@ -23,7 +23,7 @@ extern uint8_t ReadWire[RECORD_COUNT][18];
 void DescribeRecord(int index, char* name, int size);
 
 // One line for every field that reads back different from what was sent.
-constexpr int VERIFY_LINE_SIZE = 100;
+constexpr int VERIFY_LINE_SIZE = 160;
 constexpr int VERIFY_MAX_LINES = 4 * RECORD_COUNT;
 extern char VerifyLines[VERIFY_MAX_LINES][VERIFY_LINE_SIZE];
 extern int VerifyLineCount;

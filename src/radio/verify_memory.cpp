@@ -49,7 +49,7 @@ namespace {
 
 void AddLine(int index, const char* field, const char* sent, const char* read) {
   if (VerifyLineCount >= VERIFY_MAX_LINES) return;
-  char name[24];
+  char name[48];
   DescribeRecord(index, name, sizeof name);
   std::snprintf(VerifyLines[VerifyLineCount++], VERIFY_LINE_SIZE, "%s: %s sent %s, read %s", name,
                 field, sent, read);

@@ -72,6 +72,34 @@ def file_size_limit(r):
         check(left == ["FIELD.DAT"], "files in the data folder: %s" % left)
 
 
+def transfers_at_a_lines_pace(r):
+    """Two memories sent one right after the other at 19200 baud get two stamps, so the
+    update of the first sends it again; verify reads the whole radio back."""
+    with tempfile.TemporaryDirectory() as data:
+        subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
+                        os.path.join(data, "A.DAT")], check=True)
+        imp = cli(r, ["import", "-", "B"], data, input=b"Location,Frequency\n1,146.55\n")
+        check(imp.returncode == 0, "import: %s" % imp.stderr)
+        link = os.path.join(data, "radio")
+        radio = t.Radio(r.args.build, link, None, ["--baud", "19200"])
+        try:
+            line = ["--port", link, "--baud", "19200"]
+            for name in ["A", "B"]:
+                p = cli(r, ["send"] + line + [name], data)
+                check(p.returncode == 0, "send %s: %s" % (name, p.stderr))
+            p = cli(r, ["update", "--verify"] + line + ["A"], data)
+            check(p.returncode == 0 and b"wrote 111 records" in p.stdout and
+                  b"the radio holds what was sent" in p.stdout,
+                  "update --verify A: %d %r %r" % (p.returncode, p.stdout, p.stderr))
+            same = cli(r, ["verify"] + line + ["A"], data)
+            check(same.returncode == 0, "verify A: %d %r" % (same.returncode, same.stderr))
+            other = cli(r, ["verify"] + line + ["B"], data)
+            check(other.returncode == 1 and b"\nstamp: " in b"\n" + other.stdout,
+                  "verify B: %d %r" % (other.returncode, other.stdout))
+        finally:
+            radio.stop()
+
+
 def installed_files(r):
     with tempfile.TemporaryDirectory() as prefix:
         subprocess.run(["cmake", "--install", r.args.build, "--prefix", prefix], check=True,
@@ -119,6 +147,7 @@ def debian_package(r):
 CASES = [
     ("the companion in pipes, with its statuses", pipes_and_statuses),
     ("a file-size limit fails the writes and changes no file", file_size_limit),
+    ("stamps and verify against the virtual radio at a line's pace", transfers_at_a_lines_pace),
     ("cmake --install puts the programs and their manual pages in place", installed_files),
     ("cpack -G DEB packs the same files with their dependencies", debian_package),
 ]

@@ -256,8 +256,10 @@ TEST_F(ShellTransfers, VerifyComparesTheWholeRadioWithTheFileInDiffsLines) {
   EXPECT_EQ(Run({"send", "FIELD"}), 0) << err;
   std::string sent = m.ReadFile("FIELD.DAT");
   int reads = radio.reads;
+  line().baud = 0;
   EXPECT_EQ(Run({"verify", "FIELD"}), 0) << err;
   EXPECT_EQ(radio.reads - reads, 111);
+  EXPECT_EQ(line().baud, 1200u) << "the configuration's speed";
   EXPECT_NE(out.find("read back 111 records: the radio on COM1"), std::string::npos) << out;
 
   std::memcpy(radio.image + 99 * kRec + 8, "AT THE KEYS     ", 16);
