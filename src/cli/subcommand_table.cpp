@@ -87,9 +87,10 @@ const std::vector<Subcommand>& Subcommands() {
        "read the whole radio back and say what it holds other than FILE",
        FILE_OPERAND PORT_OPTION
        "\nOne line per differing channel, bank label, bank enable, priority or stamp,\n"
-       "FILE -> radio, as diff prints them. Nothing is written, to the radio or to\n"
-       "FILE. Progress goes to standard error. Exit status 0 when the radio holds\n"
-       "FILE, 1 when it holds something else, 2 on trouble (the link failed).\n"},
+       "FILE -> radio, as diff prints them (FILE@VERSION for a version kept in\n"
+       "FILE's history). Nothing is written, to the radio or to FILE. Progress goes\n"
+       "to standard error. Exit status 0 when the radio holds FILE, 1 when it holds\n"
+       "something else, 2 on trouble (the link failed).\n"},
       {"history", HistoryCommand, "[FILE]", "list the versions kept of a memory, newest first",
        FILE_OPERAND "\nA version is the content a memory of the data folder had before a save, a\n"
                     "receive, an import, a restore or a delete replaced or removed it: when, the\n"
