@@ -84,10 +84,14 @@ class BareClient {
     }
     return 1;
   }
-  // The send's exchange: the probe, then a write packet per record, every byte echoed.
-  // What was received is written back, so the radio's memory stays as it was.
+  // The send's exchange: the probe, the header's read request and answer, then a write
+  // packet per record, every byte echoed. What was received is written back, so the
+  // radio's memory stays as it was.
   int Send(const std::vector<std::vector<uint8_t>>& answers) {
-    if (!Echoed(0)) return 0;
+    uint8_t header[18];
+    if (!Echoed(0) || !Echoed(0xDD) || !Echoed(0x01) || !Echoed(0xEE) || !Read(header, 18)) {
+      return 0;
+    }
     size_t next = 0;
     for (int a = 0; a < 256; ++a) {
       if (virtualradio::RecordOfReadAddress(uint8_t(a)) < 0 || next >= answers.size()) continue;
