@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "pc/dos.h"
 #include "pc/dos_internal.h"
 
 namespace pc {
@@ -26,12 +27,17 @@ bool InDataFolder(const std::string& hostPath) {
          data.st_ino == parent.st_ino;
 }
 
-void BeforeReplacing(const std::string& hostPath) {
-  if (!bound || !InDataFolder(hostPath)) return;
+bool BeforeReplacing(const std::string& hostPath) {
   struct stat st;
   // A link the user made stands for the file it points at, as when the file is opened.
-  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
-  bound->Replacing(hostPath);
+  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+  return bound && InDataFolder(hostPath) && bound->Replacing(hostPath);
+}
+
+int DosKeepContent(const char* path) {
+  std::string hostPath;
+  if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
+  return BeforeReplacing(hostPath) ? 0 : -DOSERR_ACCESS_DENIED;
 }
 
 }  // namespace pc

@@ -10,8 +10,8 @@ class ContentKeeper {
  public:
   virtual ~ContentKeeper() = default;
   // hostPath names an existing regular file of drive C: (or a link to one), about to be
-  // replaced or removed.
-  virtual void Replacing(const std::string& hostPath) = 0;
+  // replaced or removed. Returns whether its content is kept now.
+  virtual bool Replacing(const std::string& hostPath) = 0;
 };
 
 // nullptr: nothing is kept. Survives power-on: the host binds it once.
@@ -21,7 +21,8 @@ ContentKeeper* BoundContentKeeper();
 // file given by its host path there has its history too.
 bool InDataFolder(const std::string& hostPath);
 // Calls the bound keeper when hostPath is an existing, non-empty regular file of drive C:
-// (or a link to one).
-void BeforeReplacing(const std::string& hostPath);
+// (or a link to one). True when its content is kept or there is none; false when no
+// keeper took it.
+bool BeforeReplacing(const std::string& hostPath);
 
 }  // namespace pc

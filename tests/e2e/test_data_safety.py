@@ -64,8 +64,11 @@ def copies_in_read_only_folder(r):
         s.escape()
         status = s.wait_exit()
         os.chmod(s.data, 0o755)
-        check(status == 0, "exit status %d: %s" % (status, s.stderr()))
-        check(s.stderr() == "", "stderr: %r" % s.stderr())
+        # Neither edit is in DEFAULT.DAT: the status and standard error say where each is.
+        check(status == 2, "exit status %d: %s" % (status, s.stderr()))
+        for path, _ in kept:
+            check("The unsaved memory was kept in %s." % path in s.stderr(),
+                  "stderr does not name %s: %r" % (path, s.stderr()))
         check(sorted(os.listdir(s.tmp)) == ["DEFAULT.S01", "DEFAULT.SAV"],
               "temporary folder holds %s" % os.listdir(s.tmp))
         for path, freq in kept:

@@ -198,16 +198,16 @@ std::string MemoryHistory::Folder(const std::string& name) const {
   return dataDir_ + "/" + kFolder + "/" + MemoryName(name);
 }
 
-void MemoryHistory::Replacing(const std::string& hostPath) {
+bool MemoryHistory::Replacing(const std::string& hostPath) {
   std::string base = hostPath.substr(hostPath.find_last_of('/') + 1);
-  if (!EndsWithDat(base)) return;
+  if (!EndsWithDat(base)) return false;
   // A memory file may be a link the user made: it stands for the file it points at.
   Fd file(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   std::string content;
   if (!ReadWhole(file.get(), content, kMemoryFileSize) || content.size() != kMemoryFileSize) {
-    return;  // not a memory file: nothing of the history
+    return false;  // not a memory file: nothing of the history
   }
-  Keep(base, content);
+  return Keep(base, content);
 }
 
 void MemoryHistory::Tell(const std::string& message) const {

@@ -38,8 +38,9 @@ class MemoryHistory : public pc::ContentKeeper {
 
   MemoryHistory(std::string dataDir, Clock now, Report report);
 
-  // Keeps the file's content when it is a memory file (NAME.DAT of 2886 bytes).
-  void Replacing(const std::string& hostPath) override;
+  // Keeps the file's content when it is a memory file (NAME.DAT of 2886 bytes); false
+  // when it is none or could not be kept.
+  bool Replacing(const std::string& hostPath) override;
   // Keeps content as the newest version of the memory name (any case, ".DAT" or not),
   // unless it equals the newest already kept. False, after reporting why, when it
   // could not be kept.
