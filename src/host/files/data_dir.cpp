@@ -1,5 +1,7 @@
 #include "host/files/data_dir.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +17,16 @@ std::string Printable(const std::string& text) {
   return out;
 }
 }  // namespace
+
+std::string DataDirPath(const std::string& given) {
+  struct stat st;
+  if (given.empty() || ::stat(given.c_str(), &st) == 0) return given;
+  // The system resolves ".." in the folder it names, so /x/../dir is no path while /x
+  // is missing; the folder meant is /dir, as the shell's cd takes it.
+  std::string normal = std::filesystem::path(given).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal.empty() ? "." : normal;
+}
 
 std::string MakeDataDir(const std::string& path) {
   namespace fs = std::filesystem;
