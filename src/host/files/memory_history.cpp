@@ -260,21 +260,20 @@ bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
   std::string scratch;
   Fd out = CreateScratch(folder.get(), scratch);
   if (!out.ok()) return fail(std::strerror(errno));
-  bool written = WriteAll(out.get(), content) && ::fsync(out.get()) == 0;
-  int err = errno;
-  written = ::close(out.Release()) == 0 && written;
+  int err = 0;
+  if (!WriteAll(out.get(), content) || ::fsync(out.get()) != 0) err = errno ? errno : EIO;
+  if (::close(out.Release()) != 0 && err == 0) err = errno;
   std::string id;
   pc::LocalTime when = now_();
-  for (int sequence = highest + 1; written; ++sequence) {
+  for (int sequence = highest + 1; err == 0; ++sequence) {
     id = HistoryId(when, sequence);
     if (NameVersion(folder.get(), scratch, id)) break;
     // Another saver took the number at the same moment: the next one is free.
-    if (errno != EEXIST) written = false;
-    err = errno;
+    if (errno != EEXIST || sequence > highest + 1000) err = errno;
   }
-  if (!written) {
+  if (err != 0) {
     ::unlinkat(folder.get(), scratch.c_str(), 0);
-    return fail(std::strerror(err ? err : EIO));
+    return fail(std::strerror(err));
   }
   ::fsync(folder.get());
 
