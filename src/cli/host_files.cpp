@@ -38,9 +38,11 @@ bool WriteAll(int fd, const std::string& text) {
   return host::WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// A memory file: NAME.DAT of 2886 bytes (behind a link too).
+// A memory file: NAME.DAT of 2886 bytes, also behind a link of any name.
 bool IsMemoryFile(const std::string& path, const struct stat& st) {
-  std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  char real[PATH_MAX];
+  std::string name = ::realpath(path.c_str(), real) ? real : path;
+  std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : "";
   for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
   return S_ISREG(st.st_mode) && st.st_size == 2886 && end == ".dat";
 }

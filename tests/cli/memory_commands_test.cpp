@@ -107,7 +107,9 @@ TEST_F(CliTest, ExportWritesTheCsvToStandardOutputOrAFile) {
 
   // CSV over a memory file would lose the memory, in the data folder or anywhere.
   std::ofstream(m.tempDir + "/copy.dat", std::ios::binary) << test::FullMemoryBytes();
-  for (const std::string& memory : {m.dir + "/SAMPLE.DAT", m.tempDir + "/copy.dat"}) {
+  ASSERT_EQ(::symlink((m.dir + "/SAMPLE.DAT").c_str(), (m.tempDir + "/to-memory.csv").c_str()), 0);
+  for (const std::string& memory :
+       {m.dir + "/SAMPLE.DAT", m.tempDir + "/copy.dat", m.tempDir + "/to-memory.csv"}) {
     r = Run({"export", "SAMPLE", "-o", memory});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "zq5270-cli: " + memory +
