@@ -8,6 +8,7 @@
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "memory/memory_image.h"
+#include "pc/content_keeper.h"
 
 namespace cli {
 
@@ -15,7 +16,7 @@ int HistoryCommand(Invocation& call) {
   ArgList args(call);
   std::vector<std::string> operands = args.Operands(0, 1);
   MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
-  if (file.byPath) FindVersion(file, "1");  // a Failure: a path has no history
+  if (file.byPath && !pc::InDataFolder(file.hostPath)) FindVersion(file, "1");  // a Failure
   std::string name = HistoryName(file);
   std::vector<host::HistoryVersion> versions = History().Versions(name);
   bool present = MemoryExists(file);
@@ -24,19 +25,17 @@ int HistoryCommand(Invocation& call) {
     LoadMemory(file);
     current.assign(reinterpret_cast<const char*>(zq::ImageBytes()), zq::IMAGE_SIZE);
   }
-  std::string text = "  #  VERSION             KEPT                 CHANNELS  DIFFERENT\n";
+  std::string text = "  #  VERSION                 KEPT                 CHANNELS  DIFFERENT\n";
   for (size_t i = versions.size(); i-- > 0;) {
     std::string content;
     if (!History().Read(name, versions[i].id, content)) continue;
-    pc::LocalTime t;
-    int sequence;
-    host::ParseHistoryId(versions[i].id, t, sequence);
+    const pc::LocalTime& t = versions[i].kept;
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
     std::string different = present ? std::to_string(ChannelsDifferent(
                                           bytes, reinterpret_cast<const uint8_t*>(current.data())))
                                     : "-";
     char line[120];
-    std::snprintf(line, sizeof line, "%3zu  %-18s  %04d-%02d-%02d %02d:%02d:%02d  %8d  %9s\n",
+    std::snprintf(line, sizeof line, "%3zu  %-22s  %04d-%02d-%02d %02d:%02d:%02d  %8d  %9s\n",
                   versions.size() - i, versions[i].id.c_str(), t.year, t.month, t.day, t.hour,
                   t.minute, t.second, ChannelsInUse(bytes), different.c_str());
     text += line;

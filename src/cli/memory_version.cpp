@@ -17,6 +17,7 @@ host::MemoryHistory& History() {
 }
 
 std::string HistoryName(const MemoryFile& file) {
+  if (file.byPath) return host::MemoryName(file.hostPath);
   return pc::DosTextToUtf8(std::string(file.name, strnlen(file.name, 8)));
 }
 
@@ -34,9 +35,9 @@ bool SplitVersion(const std::string& operand, std::string& file, std::string& ve
 }
 
 std::string FindVersion(const MemoryFile& file, const std::string& version) {
-  if (file.byPath) {
+  if (file.byPath && !pc::InDataFolder(file.hostPath)) {
     throw Failure{file.shown,
-                  "a file given by its path has no history; the history is "
+                  "a file outside the data folder has no history; the history is "
                   "kept for the memories of the data folder"};
   }
   std::string name = HistoryName(file);

@@ -11,14 +11,15 @@ namespace cli {
 
 // The history of the data folder; a Failure when none is kept.
 host::MemoryHistory& History();
-// The file's memory name as the history keeps it: in UTF-8, as on disk.
+// The file's memory name as the history keeps it: in UTF-8, as on disk; for a file given
+// by its path, its name there.
 std::string HistoryName(const MemoryFile& file);
 
 // Splits "FILE@VERSION"; false (version empty) for a plain FILE.
 bool SplitVersion(const std::string& operand, std::string& file, std::string& version);
 
 // The id of a version of the file: a Failure when there is no such version. A file
-// given by its path has no history.
+// outside the data folder has no history.
 std::string FindVersion(const MemoryFile& file, const std::string& version);
 
 // Loads the version's content into MemoryImage, as LoadMemory loads a file.

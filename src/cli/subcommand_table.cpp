@@ -47,7 +47,8 @@ const std::vector<Subcommand>& Subcommands() {
        "trouble.\n"},
       {"export", ExportCommand, "[FILE] [-o OUT.csv]", "write the channels as CSV",
        FILE_OPERAND
-       "  -o, --output OUT.csv  write into OUT.csv instead of standard output\n\n"
+       "  -o, --output OUT.csv  write into OUT.csv instead of standard output (never\n"
+       "                        over a memory file)\n\n"
        "The CSV is what the generic CSV driver of common radio-programming tools\n"
        "reads, with the columns Bank, BankLabel, BankEnabled, Secure, Priority after.\n"},
       {"import", ImportCommand, "IN.csv [FILE] [--at N] [--skip-bad] [--dry-run]",
@@ -98,7 +99,7 @@ const std::vector<Subcommand>& Subcommands() {
       {"restore", RestoreCommand, "FILE VERSION",
        "bring back a version of a memory, keeping the current content as one",
        FILE_OPERAND "  VERSION  its number in the history (1 the newest) or its name\n"
-                    "           (20241231-235959)\n\n"
+                    "           (12-20241231-235959: the twelfth kept, and when)\n\n"
                     "For either memory of diff, FILE@VERSION names a version.\n"},
   };
   return table;

@@ -11,6 +11,7 @@
 #include "host/files/data_dir.h"
 #include "host/files/machine_environment.h"
 #include "host/files/memory_history.h"
+#include "host/signals/standard_streams.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
 #include "mainscreen/reset.h"
@@ -84,6 +85,7 @@ int Version() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::HoldStandardStreams();
   // Options of this Linux build, looked for where the program's own argument would be.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) return Usage(argv[0]);
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return Version();

@@ -9,8 +9,10 @@
 #include "host/cli/cli_host.h"
 #include "host/files/machine_environment.h"
 #include "host/files/memory_history.h"
+#include "host/signals/standard_streams.h"
 
 int main(int argc, char** argv) {
+  host::HoldStandardStreams();
   // A reader that goes away (a pager quit early), or a file size limit (ulimit -f), is a
   // failed write, not the end.
   signal(SIGPIPE, SIG_IGN);

@@ -46,6 +46,17 @@ void ReportUnsavedImage() {
         WhereKept(kept, where, "memory"));
 }
 
+void ReportKeptCopies() {
+  int noted = KeptCopyCount < KEPT_COPIES_NOTED ? KeptCopyCount : KEPT_COPIES_NOTED;
+  for (int i = 0; i < noted; ++i) {
+    Write("Could not write the memory file " + Describe(KeptCopies[i].DatPath) + ".\n" +
+          WhereKept(1, KeptCopies[i].Where, "memory"));
+  }
+  if (KeptCopyCount > noted) {
+    Write("And " + std::to_string(KeptCopyCount - noted) + " more unsaved memories were kept.\n");
+  }
+}
+
 void ReportUnsavedConfig() {
   char where[256] = {};
   int kept = KeepConfigRecoveryCopy(where);

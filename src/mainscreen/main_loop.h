@@ -21,6 +21,8 @@ constexpr int EXIT_NOT_SAVED = 2;
 // and where its unsaved content was kept.
 void ReportUnsavedImage();
 void ReportUnsavedConfig();
+// The same for every recovery copy kept so far in the run.
+void ReportKeptCopies();
 
 extern int16_t CurrentBank;
 extern int16_t CurrentChannel;

@@ -39,6 +39,11 @@ int ExitSequence() {
   ShowCursor();
   SaveImageIfChanged();
   int status = 0;
+  // A save that failed earlier (before the file selector switched files) left a copy.
+  if (KeptCopyCount > 0) {
+    ReportKeptCopies();
+    status = EXIT_NOT_SAVED;
+  }
   if (ConfigWriteFailed) {
     ReportUnsavedConfig();
     status = EXIT_NOT_SAVED;

@@ -68,4 +68,16 @@ void SaveImageIfChanged();
 // (room for 256, control characters shown as '?') and returns 1, or 0 when no copy could be made.
 int KeepRecoveryCopy(char* where);
 
+// The recovery copies KeepRecoveryCopy made in this run, for the report at exit: each
+// stands for a memory not saved where it belongs. KeptCopyCount counts them all; the
+// table holds the first KEPT_COPIES_NOTED.
+struct KeptCopy {
+  char DatPath[80];  // the memory file it could not be written to
+  char Where[256];   // the copy's host path, printable
+};
+constexpr int KEPT_COPIES_NOTED = 16;
+extern KeptCopy KeptCopies[KEPT_COPIES_NOTED];
+extern int KeptCopyCount;
+void ResetKeptCopies();
+
 }  // namespace zq

@@ -8,8 +8,9 @@ namespace zq::memory {
 // Writes size bytes as the whole new content of the file at dosPath: into a scratch
 // file beside it (same base name, extension "$$$", or "$01".."$99" when that name is
 // taken: a file of that name is never touched), flushed, then renamed over it, so the
-// old content stays whole if anything fails. Returns 1 on success, 0 on failure (the
-// scratch file is removed).
+// old content stays whole if anything fails. Where no scratch file may be made, an
+// existing file is written in place once its old content is kept (the history, else a
+// copy NAME.OLD). Returns 1 on success, 0 on failure (the scratch file is removed).
 int ReplaceFile(const char* dosPath, const void* data, uint16_t size);
 
 // Creates a file no one has yet: path itself, else path with its extension's first

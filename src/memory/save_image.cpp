@@ -1,4 +1,6 @@
 // Saving the image to the current memory file when it has changed.
+#include <cstdio>
+
 #include "console/tones.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
@@ -31,17 +33,31 @@ void SaveImageIfChanged() {
   }
 }
 
+KeptCopy KeptCopies[KEPT_COPIES_NOTED];
+int KeptCopyCount = 0;
+
+void ResetKeptCopies() { KeptCopyCount = 0; }
+
 int KeepRecoveryCopy(char* where) {
   char path[80], copy[80];
   MakeDatPath(path, Config.FileName);
   memory::WithExtension(copy, path, ".SAV");
-  if (memory::KeepCopy(copy, ImageBytes(), IMAGE_SIZE, where)) return 1;
-  // Should the name be one no DOS file can have, keep the image under the program's
-  // own name on the temporary drive rather than lose it.
-  char own[80];
-  memory::WithExtension(copy, ProgramPath, ".SAV");
-  memory::OnTempDrive(own, copy);
-  return memory::KeepCopy(own, ImageBytes(), IMAGE_SIZE, where);
+  int kept = memory::KeepCopy(copy, ImageBytes(), IMAGE_SIZE, where);
+  if (!kept) {
+    // Should the name be one no DOS file can have, keep the image under the program's
+    // own name on the temporary drive rather than lose it.
+    char own[80];
+    memory::WithExtension(copy, ProgramPath, ".SAV");
+    memory::OnTempDrive(own, copy);
+    kept = memory::KeepCopy(own, ImageBytes(), IMAGE_SIZE, where);
+  }
+  if (kept && KeptCopyCount < KEPT_COPIES_NOTED) {
+    KeptCopy& note = KeptCopies[KeptCopyCount];
+    std::snprintf(note.DatPath, sizeof note.DatPath, "%s", path);
+    std::snprintf(note.Where, sizeof note.Where, "%s", where);
+  }
+  if (kept) ++KeptCopyCount;
+  return kept;
 }
 
 }  // namespace zq

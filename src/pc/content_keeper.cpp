@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "pc/dos.h"
 #include "pc/dos_internal.h"
 
 namespace pc {
@@ -13,14 +14,30 @@ ContentKeeper* bound = nullptr;
 void BindContentKeeper(ContentKeeper* keeper) { bound = keeper; }
 ContentKeeper* BoundContentKeeper() { return bound; }
 
-void BeforeReplacing(const std::string& hostPath) {
-  if (!bound) return;
+bool InDataFolder(const std::string& hostPath) {
   const std::string& dataDir = Drives().dataDir;
-  if (dataDir.empty() || hostPath.compare(0, dataDir.size() + 1, dataDir + "/") != 0) return;
+  size_t slash = hostPath.rfind('/');
+  std::string folder = slash == std::string::npos ? "."
+                       : slash == 0               ? "/"
+                                                  : hostPath.substr(0, slash);
+  // The same folder however either path spells it: ".", a trailing '/', a link on the way.
+  struct stat data, parent;
+  return !dataDir.empty() && ::stat(dataDir.c_str(), &data) == 0 &&
+         ::stat(folder.c_str(), &parent) == 0 && data.st_dev == parent.st_dev &&
+         data.st_ino == parent.st_ino;
+}
+
+bool BeforeReplacing(const std::string& hostPath) {
   struct stat st;
   // A link the user made stands for the file it points at, as when the file is opened.
-  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
-  bound->Replacing(hostPath);
+  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+  return bound && InDataFolder(hostPath) && bound->Replacing(hostPath);
+}
+
+int DosKeepContent(const char* path) {
+  std::string hostPath;
+  if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
+  return BeforeReplacing(hostPath) ? 0 : -DOSERR_ACCESS_DENIED;
 }
 
 }  // namespace pc

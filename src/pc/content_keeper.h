@@ -1,6 +1,6 @@
-// Told before a file of drive C: loses the content it has: a rename over it, a create
-// that truncates it, a delete. The host keeps what it needs of the old content there
-// (the history of the memory files); the DOS services go on whatever it does.
+// Told before a file of the folder of drive C: (on any drive) loses the content it has: a rename
+// over it, a create that truncates it, a delete. The host keeps what it needs of the old content
+// there (the history of the memory files); the DOS services go on whatever it does.
 #pragma once
 #include <string>
 
@@ -10,15 +10,19 @@ class ContentKeeper {
  public:
   virtual ~ContentKeeper() = default;
   // hostPath names an existing regular file of drive C: (or a link to one), about to be
-  // replaced or removed.
-  virtual void Replacing(const std::string& hostPath) = 0;
+  // replaced or removed. Returns whether its content is kept now.
+  virtual bool Replacing(const std::string& hostPath) = 0;
 };
 
 // nullptr: nothing is kept. Survives power-on: the host binds it once.
 void BindContentKeeper(ContentKeeper* keeper);
 ContentKeeper* BoundContentKeeper();
+// Whether the host file is in the folder of drive C:, however the path is spelt: a memory
+// file given by its host path there has its history too.
+bool InDataFolder(const std::string& hostPath);
 // Calls the bound keeper when hostPath is an existing, non-empty regular file of drive C:
-// (or a link to one).
-void BeforeReplacing(const std::string& hostPath);
+// (or a link to one). True when its content is kept or there is none; false when no
+// keeper took it.
+bool BeforeReplacing(const std::string& hostPath);
 
 }  // namespace pc

@@ -45,6 +45,10 @@ void DosSetDrives(const std::string& dataDir, const std::string& tempDir);
 void DosAttachFile(const std::string& hostPath, const std::string& dosName);
 // Host path of a DOS path, or "" when it names nothing that could exist.
 std::string DosHostPath(const char* dosPath);
+// Before a file is overwritten in place (where no file can be made beside it): has the
+// host keep what it holds, as a rename over it would. 0 when it is kept or holds
+// nothing, -DOSERR_ACCESS_DENIED when nothing keeps it.
+int DosKeepContent(const char* path);
 
 // File handles: each returns the handle (5 and up) or a byte count, or -error.
 int DosOpen(const char* path, uint8_t mode);    // function 3Dh

@@ -31,10 +31,12 @@ void TakeOwnership(int fd, const struct stat& old) {
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, uid_t(-1), old.st_gid);
 }
 
+// The new mode and owner are flushed too, before the rename makes the file the user's.
 void TakeOwnership(const std::string& path, const struct stat& old) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   TakeOwnership(fd, old);
+  ::fsync(fd);
   ::close(fd);
 }
 

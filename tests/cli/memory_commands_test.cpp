@@ -104,6 +104,18 @@ TEST_F(CliTest, ExportWritesTheCsvToStandardOutputOrAFile) {
   r = Run({"export", "SAMPLE", "--output=" + m.tempDir + "/no/such/dir.csv"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zq5270-cli: " + m.tempDir + "/no/such/dir.csv: No such file or directory\n");
+
+  // CSV over a memory file would lose the memory, in the data folder or anywhere.
+  std::ofstream(m.tempDir + "/copy.dat", std::ios::binary) << test::FullMemoryBytes();
+  ASSERT_EQ(::symlink((m.dir + "/SAMPLE.DAT").c_str(), (m.tempDir + "/to-memory.csv").c_str()), 0);
+  for (const std::string& memory :
+       {m.dir + "/SAMPLE.DAT", m.tempDir + "/copy.dat", m.tempDir + "/to-memory.csv"}) {
+    r = Run({"export", "SAMPLE", "-o", memory});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zq5270-cli: " + memory +
+                         ": a memory file; CSV is not written over it (choose another name)\n");
+    EXPECT_EQ(Slurp(memory), test::FullMemoryBytes());
+  }
 }
 
 class ImportTest : public CliTest {

@@ -3,7 +3,10 @@
 that differ only in case, a signal at a failed save, file names in UTF-8 on disk."""
 import os
 import signal
+import subprocess
 import sys
+import tempfile
+import time
 
 import tmuxlib as t
 from tmuxlib import check, dat
@@ -64,8 +67,11 @@ def copies_in_read_only_folder(r):
         s.escape()
         status = s.wait_exit()
         os.chmod(s.data, 0o755)
-        check(status == 0, "exit status %d: %s" % (status, s.stderr()))
-        check(s.stderr() == "", "stderr: %r" % s.stderr())
+        # Neither edit is in DEFAULT.DAT: the status and standard error say where each is.
+        check(status == 2, "exit status %d: %s" % (status, s.stderr()))
+        for path, _ in kept:
+            check("The unsaved memory was kept in %s." % path in s.stderr(),
+                  "stderr does not name %s: %r" % (path, s.stderr()))
         check(sorted(os.listdir(s.tmp)) == ["DEFAULT.S01", "DEFAULT.SAV"],
               "temporary folder holds %s" % os.listdir(s.tmp))
         for path, freq in kept:
@@ -152,11 +158,55 @@ def names_in_utf8(r):
         s.close()
 
 
+def wait_for(what, condition, seconds=20):
+    end = time.monotonic() + seconds
+    while not condition():
+        check(time.monotonic() < end, "waited in vain for " + what)
+        time.sleep(0.02)
+
+
+def fifo_and_closed_input(r):
+    """A FIFO as the import or export file waits for its other end, and the first Ctrl-C
+    ends that wait; standard input closed is said so, not read from elsewhere."""
+    cli = os.path.join(r.args.build, "zq5270-cli")
+    with tempfile.TemporaryDirectory() as data:
+        env = dict(os.environ, ZQ5270_DIR=data)
+        with open(os.path.join(data, "FIELD.DAT"), "wb") as f:
+            f.write(dat.sample_image().bytes())
+        fifo = os.path.join(data, "pipe.csv")
+        os.mkfifo(fifo)
+        for args, waiting in [
+                (["import", fifo, "FIELD"], lambda pid: any(
+                    os.path.realpath("/proc/%d/fd/%s" % (pid, fd)) == fifo
+                    for fd in os.listdir("/proc/%d/fd" % pid))),
+                (["export", "FIELD", "-o", fifo], lambda pid: os.listdir(
+                    "/proc/%d/task" % pid).__len__() > 1)]:
+            p = subprocess.Popen([cli] + args, env=env, stderr=subprocess.PIPE)
+            try:
+                wait_for("%s to wait for the FIFO" % args[0], lambda: waiting(p.pid))
+                p.send_signal(signal.SIGINT)
+                status = p.wait(timeout=20)
+            finally:
+                p.kill()
+                p.wait()
+            check(status == 128 + signal.SIGINT, "%s: status %d after one Ctrl-C" % (args[0], status))
+        closed = subprocess.run([cli, "import", "-", "FIELD"], env=env, capture_output=True,
+                                stdin=subprocess.DEVNULL, preexec_fn=lambda: os.close(0),
+                                timeout=20)
+        check(closed.returncode == 1 and closed.stderr ==
+              b"zq5270-cli: standard input: Bad file descriptor\n",
+              "import - with standard input closed: %d %r" % (closed.returncode, closed.stderr))
+        check(sorted(os.listdir(data)) == ["FIELD.DAT", "pipe.csv"], "files: %s" % os.listdir(data))
+        check(open(os.path.join(data, "FIELD.DAT"), "rb").read() == dat.sample_image().bytes(),
+              "FIELD.DAT was changed")
+
+
 CASES = [
     ("each recovery copy of its own in a read-only folder", copies_in_read_only_folder),
     ("names that differ only in case: one entry, F6 deletes it", case_twin_delete),
     ("SIGTERM keeps the status of a failed save", signal_at_failed_save),
     ("file names in UTF-8 on disk", names_in_utf8),
+    ("a FIFO waited for until Ctrl-C; standard input closed", fifo_and_closed_input),
 ]
 
 

@@ -109,8 +109,12 @@ TEST(ProgramFiles, EachUnsavedMemoryIsKeptInACopyOfItsOwn) {
     m.host.Keys("default\r");
   }
   m.host.Keys("\x1b");
-  EXPECT_EQ(m.Run(), 0);
-  EXPECT_EQ(m.host.err, "");
+  // Neither edit is where it belongs: the status and standard error say so.
+  EXPECT_EQ(m.Run(), 2);
+  std::string failed =
+      "Could not write the memory file C:\\DEFAULT.DAT (" + m.dir + "/DEFAULT.DAT).\n";
+  EXPECT_EQ(m.host.err, failed + "The unsaved memory was kept in " + m.dir + "/DEFAULT.SAV.\n" +
+                            failed + "The unsaved memory was kept in " + m.dir + "/DEFAULT.S01.\n");
   EXPECT_EQ(m.ReadFile("DEFAULT.SAV")[8], '#');
   EXPECT_EQ(m.ReadFile("DEFAULT.S01")[8], '%');
   EXPECT_FALSE(m.FileExists("AIR.SAV"));

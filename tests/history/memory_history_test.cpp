@@ -1,8 +1,12 @@
 // The store of versions: what is kept, what is not, and how many.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "files/files_fixture.h"
@@ -21,27 +25,27 @@ std::string Memory(const std::string& label) {
   return image.str();
 }
 
-TEST(MemoryHistory, KeepsEachNewContentOnceNamedByItsTime) {
+TEST(MemoryHistory, KeepsEachNewContentOnceNamedByItsNumberAndTime) {
   HistoryMachine m;
   EXPECT_TRUE(m.history.Keep("air.dat", Memory("ONE")));
   EXPECT_TRUE(m.history.Keep("AIR", Memory("ONE")));  // equal to the newest: not again
   m.host.Advance(61'000'000);
   EXPECT_TRUE(m.history.Keep("Air", Memory("TWO")));
-  EXPECT_EQ(m.Ids("AIR"), (std::vector<std::string>{"20240305-140709", "20240305-140810"}));
-  EXPECT_TRUE(m.Version("AIR", "20240305-140709") == Memory("ONE"));
+  EXPECT_EQ(m.Ids("AIR"), (std::vector<std::string>{"1-20240305-140709", "2-20240305-140810"}));
+  EXPECT_TRUE(m.Version("AIR", "1-20240305-140709") == Memory("ONE"));
   EXPECT_EQ(m.history.Names(), std::vector<std::string>{"AIR"});
   EXPECT_TRUE(std::filesystem::is_directory(m.dir + "/.history/AIR"));
   EXPECT_TRUE(m.reports.empty());
 }
 
-TEST(MemoryHistory, KeepsFiftyANameDroppingTheOldestAndOrdersASecondsVersionsByNumber) {
+TEST(MemoryHistory, KeepsFiftyANameDroppingTheOldestAndOrdersThemByNumber) {
   HistoryMachine m;
   for (int i = 0; i < 53; ++i) m.history.Keep("AIR", Memory("V" + std::to_string(i)));
   std::vector<std::string> ids = m.Ids("AIR");
   ASSERT_EQ(ids.size(), 50u);
-  EXPECT_EQ(ids.front(), "20240305-140709-4");  // the first three are gone
-  EXPECT_EQ(ids[6], "20240305-140709-10");      // after -9, not after -1
-  EXPECT_EQ(ids.back(), "20240305-140709-53");
+  EXPECT_EQ(ids.front(), "4-20240305-140709");  // the first three are gone
+  EXPECT_EQ(ids[6], "10-20240305-140709");      // after 9, not after 1
+  EXPECT_EQ(ids.back(), "53-20240305-140709");
   EXPECT_TRUE(m.Version("AIR", ids.back()) == Memory("V52"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m.dir + "/.history/AIR"),
                           std::filesystem::directory_iterator()),
@@ -100,22 +104,135 @@ TEST(MemoryHistory, IdsAreReadBackOnlyInTheirOwnForm) {
   struct Case {
     const char* text;
     bool valid;
-    int sequence;
+    int sequence;  // 0: the dated form of earlier releases
   } cases[] = {
-      {"20240305-140709", true, 1},    {"20240305-140709-2", true, 2},
-      {"20240305-140709-1", false, 0},  // the first of a second has no number
+      {"1-20240305-140709", true, 1},  {"1234567-20240305-140709", true, 1234567},
+      {"20240305-140709", true, 0},    {"20240305-140709-2", true, 0},
+      {"0-20240305-140709", false, 0}, {"01-20240305-140709", false, 0},
+      {"20240305-140709-1", false, 0},  // the first of a second had no number
       {"20240305-1407", false, 0},     {"2024030x-140709", false, 0},
-      {"20240305-140709-", false, 0},  {"../../etc/passwd", false, 0},
+      {"20240305-140709-", false, 0},  {"5-20240305-140709-2", false, 0},
+      {"../../etc/passwd", false, 0},
   };
   for (const Case& c : cases) {
     pc::LocalTime when;
-    int sequence = 0;
+    int sequence = -1;
     EXPECT_EQ(host::ParseHistoryId(c.text, when, sequence), c.valid) << c.text;
     if (c.valid) {
       EXPECT_EQ(sequence, c.sequence) << c.text;
-      EXPECT_EQ(host::HistoryId(when, sequence), c.text);
+      if (sequence > 0) {
+        EXPECT_EQ(host::HistoryId(when, sequence), c.text);
+      }
     }
   }
+}
+
+TEST(MemoryHistory, TheOrderIsThatOfKeepingWhateverTheClockSays) {
+  HistoryMachine m;
+  // Versions of an earlier release, named by their local time only: the oldest.
+  std::filesystem::create_directories(m.dir + "/.history/AIR");
+  std::ofstream(m.dir + "/.history/AIR/20240305-140709-2.DAT") << Memory("DATED2");
+  std::ofstream(m.dir + "/.history/AIR/20240305-140709.DAT") << Memory("DATED1");
+  pc::LocalTime clock = m.host.Now();
+  host::MemoryHistory history(
+      m.dir, [&clock] { return clock; }, nullptr);
+  history.Keep("AIR", Memory("LATE"));
+  // The clock goes back a year (a time zone, a fixed clock): what is kept now is newer.
+  clock.year -= 1;
+  for (int i = 0; i < 49; ++i) history.Keep("AIR", Memory("V" + std::to_string(i)));
+  std::vector<host::HistoryVersion> versions = history.Versions("AIR");
+  ASSERT_EQ(versions.size(), 50u);
+  EXPECT_EQ(versions[0].id, "1-20240305-140709");  // both dated ones dropped first
+  EXPECT_TRUE(m.Version("AIR", versions[0].id) == Memory("LATE"));
+  EXPECT_EQ(versions.back().id, "50-20230305-140709");
+  EXPECT_TRUE(m.Version("AIR", versions.back().id) == Memory("V48"));
+  EXPECT_EQ(versions.back().kept.year, 2023);
+}
+
+TEST(MemoryHistory, ALinkOrAFifoInTheHistoryIsReportedAndLeftAlone) {
+  namespace fs = std::filesystem;
+  std::string planted[] = {".history", ".history/AIR"};
+  for (const std::string& link : planted) {
+    HistoryMachine m;
+    std::string outside = m.tempDir + "/outside";
+    fs::create_directories(outside);
+    for (int i = 1; i <= 55; ++i) {
+      std::ofstream(outside + "/" + std::to_string(i) + "-20240305-140709.DAT") << Memory("X");
+    }
+    fs::create_directories(fs::path(m.dir + "/" + link).parent_path());
+    fs::create_symlink(outside, m.dir + "/" + link);
+    EXPECT_FALSE(m.history.Keep("AIR", Memory("NEW"))) << link;
+    EXPECT_TRUE(m.history.Versions("AIR").empty()) << link;
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 55);
+    ASSERT_FALSE(m.reports.empty()) << link;
+    EXPECT_NE(m.reports[0].find("symbolic link"), std::string::npos) << m.reports[0];
+  }
+
+  HistoryMachine m;
+  std::string folder = m.dir + "/.history/AIR";
+  fs::create_directories(folder);
+  std::ofstream(m.tempDir + "/target") << Memory("TARGET");
+  fs::create_symlink(m.tempDir + "/target", folder + "/1-20240305-140709.DAT");
+  ASSERT_EQ(::mkfifo((folder + "/2-20240305-140709.DAT").c_str(), 0644), 0);
+  for (int i = 0; i < 51; ++i) EXPECT_TRUE(m.history.Keep("AIR", Memory(std::to_string(i))));
+  std::vector<std::string> ids = m.Ids("AIR");
+  ASSERT_EQ(ids.size(), 50u);
+  EXPECT_EQ(ids[0], "4-20240305-140709");
+  std::string content;
+  EXPECT_FALSE(m.history.Read("AIR", "1-20240305-140709", content));
+  EXPECT_FALSE(m.history.Read("AIR", "2-20240305-140709", content));
+  EXPECT_TRUE(fs::is_symlink(folder + "/1-20240305-140709.DAT"));
+  EXPECT_TRUE(fs::is_fifo(folder + "/2-20240305-140709.DAT"));
+  std::ifstream target(m.tempDir + "/target", std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(target), {}) == Memory("TARGET"));
+  ASSERT_EQ(m.reports.size(), 2u);  // each once
+  EXPECT_NE(m.reports[0].find("not a regular file; left alone"), std::string::npos);
+}
+
+TEST(MemoryHistory, AFifoWhereAScratchFileCouldGoHoldsNothingUp) {
+  HistoryMachine m;
+  std::string folder = m.dir + "/.history/AIR";
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> names = {"20240305-140709.DAT.tmp", "1-20240305-140709.DAT.tmp"};
+  for (int n = 1; n <= 20; ++n) {
+    names.push_back("." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
+  }
+  for (const std::string& name : names) ASSERT_EQ(::mkfifo((folder + "/" + name).c_str(), 0644), 0);
+  EXPECT_TRUE(m.history.Keep("AIR", Memory("ONE")));
+  EXPECT_EQ(m.Ids("AIR").size(), 1u);
+  for (const std::string& name : names) EXPECT_TRUE(std::filesystem::is_fifo(folder + "/" + name));
+}
+
+TEST(MemoryHistory, SaversAtTheSameTimeKeepEveryVersion) {
+  HistoryMachine m;
+  constexpr int kSavers = 8, kEach = 5;
+  pc::LocalTime when = m.host.Now();  // all in the same second
+  std::vector<pid_t> children;
+  for (int s = 0; s < kSavers; ++s) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      host::MemoryHistory history(
+          m.dir, [when] { return when; }, nullptr);
+      bool ok = true;
+      for (int i = 0; i < kEach; ++i) {
+        ok = history.Keep("AIR", Memory(std::to_string(s) + "/" + std::to_string(i))) && ok;
+      }
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::set<std::string> contents;
+  for (const std::string& id : m.Ids("AIR")) contents.insert(m.Version("AIR", id));
+  EXPECT_EQ(contents.size(), size_t(kSavers * kEach));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m.dir + "/.history/AIR"),
+                          std::filesystem::directory_iterator()),
+            kSavers * kEach);  // and no scratch file left behind
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Every way the full-screen program replaces or removes a memory file keeps the old
 // content as a version first.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "files/file_selector.h"
@@ -9,6 +11,7 @@
 #include "history_fixture.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
+#include "support/file_access.h"
 
 namespace {
 
@@ -54,6 +57,27 @@ TEST(ProgramHistory, TheSaveBeforeTheSelectorAndADeleteWithF6KeepAVersionEach) {
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_TRUE(m.Version("AIR", ids[0]) == Memory("AIR"));
   EXPECT_EQ(m.Version("AIR", ids[1])[8], '#');
+  EXPECT_TRUE(m.reports.empty());
+}
+
+TEST(ProgramHistory, AMemoryWrittenInPlaceInAReadOnlyFolderKeepsAVersionFirst) {
+  HistoryMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("BEFORE"));
+  std::filesystem::create_directories(m.dir + "/.history/DEFAULT");
+  ::chmod(m.dir.c_str(), 0555);
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  EditFirstLabel('#');
+  {
+    test::NoFileOverride asUser;
+    zq::SaveImageIfChanged();
+  }
+  ::chmod(m.dir.c_str(), 0755);
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  ASSERT_EQ(m.Ids("DEFAULT").size(), 1u);
+  EXPECT_TRUE(m.Version("DEFAULT", m.Ids("DEFAULT")[0]) == Memory("BEFORE"));
+  EXPECT_FALSE(std::filesystem::exists(m.tempDir + "/DEFAULT.OLD"));
   EXPECT_TRUE(m.reports.empty());
 }
 

@@ -15,6 +15,7 @@
 #include "memory/memory_image.h"
 #include "pc/dos.h"
 #include "pc/speaker.h"
+#include "support/file_access.h"
 #include "support/file_size_limit.h"
 #include "support/machine.h"
 
@@ -172,6 +173,31 @@ TEST(SaveImage, ReadOnlyFileIsLeftAlone) {
   EXPECT_EQ(zq::ImageChanged, 1);
   EXPECT_EQ(m.errorTones(), 1);
   EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), old);
+}
+
+TEST(SaveImage, AWritableFileInAReadOnlyFolderIsWrittenInPlaceItsOldContentKeptFirst) {
+  for (bool exists : {true, false}) {
+    Image m;
+    std::string old(2886, 'o');
+    if (exists) m.WriteFile("DEFAULT.DAT", old);
+    ::chmod(m.dir.c_str(), 0555);
+    m.Edit();
+    {
+      test::NoFileOverride asUser;
+      zq::SaveImageIfChanged();
+    }
+    ::chmod(m.dir.c_str(), 0755);
+    EXPECT_EQ(m.Listing(), exists ? "DEFAULT.DAT " : "") << exists;
+    if (!exists) {
+      EXPECT_EQ(zq::ImageChanged, 1);  // no file can be made there
+      continue;
+    }
+    EXPECT_EQ(zq::ImageChanged, 0);
+    EXPECT_EQ(m.ReadFile("DEFAULT.DAT"), ImageAsString());
+    // No history here: the old content is in a copy of its own on T:.
+    std::ifstream copy(m.tempDir + "/DEFAULT.OLD", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), old);
+  }
 }
 
 TEST(SaveImage, AWriteThatStopsPartWayLeavesNoShortFile) {

@@ -1,6 +1,7 @@
 // history and restore: a receive that replaced an edited memory undone, a deleted memory
 // brought back, and the versions listed with what they hold.
 #include <cstring>
+#include <filesystem>
 
 #include "files/files_fixture.h"
 #include "pc/dos.h"
@@ -29,8 +30,8 @@ TEST_F(Shell, AReceiveThatReplacedAnEditedMemoryIsUndoneByRestore) {
 
   EXPECT_EQ(Run({"history", "FIELD"}), 0) << err;
   EXPECT_EQ(out,
-            "  #  VERSION             KEPT                 CHANNELS  DIFFERENT\n"
-            "  1  20240305-140709     2024-03-05 14:07:09        12         12\n");
+            "  #  VERSION                 KEPT                 CHANNELS  DIFFERENT\n"
+            "  1  1-20240305-140709       2024-03-05 14:07:09        12         12\n");
 
   EXPECT_EQ(Run({"restore", "FIELD", "1"}), 0) << err;
   EXPECT_TRUE(m.ReadFile("FIELD.DAT") == Memory("EDITED", 12));
@@ -51,9 +52,27 @@ TEST_F(Shell, ADeletedMemoryIsListedAndBroughtBack) {
   EXPECT_EQ(Run({"history", "air"}), 0) << err;
   EXPECT_NE(out.find("         3          -\n"), std::string::npos) << out;
   EXPECT_NE(err.find("is not there now; 'zq5270-cli restore AIR 1'"), std::string::npos) << err;
-  EXPECT_EQ(Run({"restore", "AIR", "20240305-140709"}), 0) << err;
+  EXPECT_EQ(Run({"restore", "AIR", "1-20240305-140709"}), 0) << err;
   EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("AIR", 3));
   EXPECT_EQ(m.Ids("AIR").size(), 1u) << "nothing was there to keep";
+}
+
+TEST_F(Shell, AMemoryOfTheDataFolderGivenByItsPathHasItsHistoryHoweverTheFolderIsSpelt) {
+  std::string link = m.tempDir + "/data";
+  std::filesystem::create_symlink(m.dir, link);
+  m.WriteFile("in.csv", "Location,Frequency,Name\n3,146.5200,\n");
+  std::string spellings[] = {m.dir + "/", link, std::filesystem::relative(m.dir).string()};
+  int kept = 0;
+  for (const std::string& spelling : spellings) {
+    dataDir = spelling;
+    m.WriteFile("FIELD.DAT", Memory("OLD" + std::to_string(kept), 2));
+    EXPECT_EQ(Run({"import", m.dir + "/in.csv", m.dir + "/FIELD.DAT"}), 0) << err;
+    ASSERT_EQ(m.Ids("FIELD").size(), size_t(++kept)) << spelling;
+    EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD").back()) ==
+                Memory("OLD" + std::to_string(kept - 1), 2));
+    EXPECT_EQ(Run({"history", link + "/field.dat"}), 0) << err;
+    EXPECT_NE(out.find("  1  " + m.Ids("FIELD").back()), std::string::npos) << out;
+  }
 }
 
 TEST_F(Shell, AMemoryNamedBeyondAsciiIsFoundByItsNameAsTyped) {
@@ -78,7 +97,7 @@ TEST_F(Shell, AVersionThatIsNotKeptOrAFileWithoutHistoryFails) {
   } cases[] = {
       {{"restore", "AIR", "2"}, "no version '2' is kept (0 are"},
       {{"restore", "AIR", "20991231-235959"}, "no version '20991231-235959'"},
-      {{"history", m.dir + "/AIR.DAT"}, "a file given by its path has no history"},
+      {{"history", m.tempDir + "/AIR.DAT"}, "a file outside the data folder has no history"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 1) << c.args[1];

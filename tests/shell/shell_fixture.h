@@ -24,6 +24,7 @@ class Shell : public ::testing::Test {
   std::string out, err;
   int64_t bytesToRadio = 0;
   int64_t terminateAfter = -1;  // a signal comes once the radio has had this many bytes
+  std::string dataDir;          // drive C: as the environment spells it; empty: m.dir
 
   test::FakeSerial& line() { return m.host.serial[0]; }
 
@@ -46,7 +47,7 @@ class Shell : public ::testing::Test {
     int e = ::open(errPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     cli::SetOutputs(o, e);
     pc::MachineConfig config;
-    config.dataDir = m.dir;
+    config.dataDir = dataDir.empty() ? m.dir : dataDir;
     config.tempDir = m.tempDir;
     int status = cli::RunCompanion(m.host, config, args);
     cli::SetOutputs(1, 2);

@@ -1,42 +1,81 @@
 #include <cstdio>
+#include <tuple>
 
 #include "host/files/memory_history.h"
 
 namespace host {
 
+namespace {
+bool Digits(const std::string& text, size_t at, size_t n, int& out) {
+  if (n == 0 || at + n > text.size()) return false;
+  out = 0;
+  for (size_t i = at; i < at + n; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    out = out * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// YYYYMMDD-HHMMSS at the start of text.
+bool ParseTime(const std::string& text, size_t at, pc::LocalTime& t) {
+  return text.size() >= at + 15 && text[at + 8] == '-' && Digits(text, at, 4, t.year) &&
+         Digits(text, at + 4, 2, t.month) && Digits(text, at + 6, 2, t.day) &&
+         Digits(text, at + 9, 2, t.hour) && Digits(text, at + 11, 2, t.minute) &&
+         Digits(text, at + 13, 2, t.second);
+}
+
+// The ids of earlier releases, YYYYMMDD-HHMMSS[-N]: the local time with N (2 and up)
+// for a further version in the same second. Their order is that of the time and N.
+bool ParseDatedId(const std::string& text, pc::LocalTime& when, int& within) {
+  pc::LocalTime t;
+  if (!ParseTime(text, 0, t)) return false;
+  int n = 1;
+  if (text.size() > 15) {
+    size_t digits = text.size() - 16;
+    if (text[15] != '-' || digits > 6 || !Digits(text, 16, digits, n) || n < 2) return false;
+  }
+  when = t;
+  within = n;
+  return true;
+}
+
+// Where an id stands among the versions: the dated ids of earlier releases first, in
+// their order, then the numbered ones by number (racing savers may share one).
+std::tuple<int, std::string, int, std::string> OrderOf(const std::string& id) {
+  pc::LocalTime when;
+  int sequence = 0, within = 0;
+  if (ParseDatedId(id, when, within)) return {0, id.substr(0, 15), within, id};
+  ParseHistoryId(id, when, sequence);
+  return {sequence, "", 0, id};
+}
+}  // namespace
+
 std::string HistoryId(const pc::LocalTime& when, int sequence) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", when.year % 10000, when.month % 100,
-                when.day % 100, when.hour % 100, when.minute % 100, when.second % 100);
-  std::string id = text;
-  if (sequence > 1) id += "-" + std::to_string(sequence);
-  return id;
+  char text[64];
+  std::snprintf(text, sizeof text, "%d-%04d%02d%02d-%02d%02d%02d", sequence, when.year % 10000,
+                when.month % 100, when.day % 100, when.hour % 100, when.minute % 100,
+                when.second % 100);
+  return text;
 }
 
 bool ParseHistoryId(const std::string& text, pc::LocalTime& when, int& sequence) {
-  auto digits = [&](size_t at, size_t n, int& out) {
-    if (at + n > text.size()) return false;
-    out = 0;
-    for (size_t i = at; i < at + n; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      out = out * 10 + (text[i] - '0');
-    }
+  int within;
+  if (ParseDatedId(text, when, within)) {
+    sequence = 0;
     return true;
-  };
+  }
+  size_t dash = text.find('-');
+  int n = 0;
   pc::LocalTime t;
-  if (text.size() < 15 || text[8] != '-' || !digits(0, 4, t.year) || !digits(4, 2, t.month) ||
-      !digits(6, 2, t.day) || !digits(9, 2, t.hour) || !digits(11, 2, t.minute) ||
-      !digits(13, 2, t.second)) {
+  if (dash == std::string::npos || dash > 9 || !Digits(text, 0, dash, n) || n < 1 ||
+      text[0] == '0' || text.size() != dash + 16 || !ParseTime(text, dash + 1, t)) {
     return false;
   }
-  int seq = 1;
-  if (text.size() > 15) {
-    size_t n = text.size() - 16;
-    if (text[15] != '-' || n == 0 || n > 6 || !digits(16, n, seq) || seq < 2) return false;
-  }
   when = t;
-  sequence = seq;
+  sequence = n;
   return true;
 }
+
+bool HistoryIdBefore(const std::string& a, const std::string& b) { return OrderOf(a) < OrderOf(b); }
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/files/data_dir.h"
+
 namespace host {
 
 std::string EnvOr(const char* name, const char* dflt) {
@@ -11,7 +13,7 @@ std::string EnvOr(const char* name, const char* dflt) {
 
 pc::MachineConfig MachineConfigFromEnvironment() {
   pc::MachineConfig config;
-  config.dataDir = EnvOr("ZQ5270_DIR", ".");
+  config.dataDir = DataDirPath(EnvOr("ZQ5270_DIR", "."));
   config.tempDir = EnvOr("TMPDIR", "/tmp");
   config.monochrome = std::getenv("NO_COLOR") != nullptr;
   return config;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,9 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <tuple>
-
-#include "pc/dos.h"
+#include <utility>
 
 namespace host {
 
@@ -19,6 +18,7 @@ namespace {
 // A memory file is the radio's image byte for byte.
 constexpr size_t kMemoryFileSize = 2886;
 constexpr const char* kFolder = ".history";
+constexpr const char* kLeftAlone = "not a regular file; left alone";
 
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -29,75 +29,14 @@ bool EndsWithDat(const std::string& name) {
   return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".DAT";
 }
 
-// A name fit for a folder of its own: a DOS base name (up to 8 characters, which in
-// UTF-8 may take more bytes), so no '/', '.' or "..".
+// A name fit for a folder of its own inside the history: one path component, neither
+// hidden nor "." or "..", and nothing a terminal would act on.
 bool SafeName(const std::string& name) {
-  std::string dosName;
-  return name.find('.') == std::string::npos && pc::DosNameOfHostName(name, dosName);
-}
-
-// Links are followed only for a file of the data folder (a memory file may be a link the
-// user made); a version read back is never a link. Only a regular file is read, so a
-// FIFO in the way cannot hold the program.
-bool ReadWhole(const std::string& path, std::string& content, size_t limit,
-               bool followLinks = false) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
+  if (name.empty() || name.size() > 200 || name[0] == '.') return false;
+  for (unsigned char c : name) {
+    if (c == '/' || c < 0x20 || c == 0x7F) return false;
   }
-  content.clear();
-  char buffer[4096];
-  bool ok = true;
-  while (content.size() <= limit) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    content.append(buffer, size_t(n));
-  }
-  ::close(fd);
-  return ok && content.size() <= limit;
-}
-
-int MakeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
-    return ENOTDIR;
-  }
-  return errno;
-}
-
-void SyncFolder(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Writes content as path through a temporary file, so a version is whole or absent.
-int WriteVersion(const std::string& path, const std::string& content) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return errno;
-  int err = 0;
-  size_t done = 0;
-  while (done < content.size() && err == 0) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      err = errno;
-    else
-      done += size_t(n);
-  }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
+  return true;
 }
 
 // A path for a message to the terminal: no byte of it may act as a control.
@@ -109,12 +48,140 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
-using SortKey = std::tuple<std::string, int>;
-SortKey KeyOf(const HistoryVersion& v) {
-  pc::LocalTime when;
-  int sequence = 1;
-  ParseHistoryId(v.id, when, sequence);
-  return {HistoryId(when, 1), sequence};
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// Reads a regular file whole, up to limit bytes. O_NONBLOCK: a FIFO in the way cannot
+// hold the program before it is seen to be none.
+bool ReadWhole(int fd, std::string& content, size_t limit) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  content.clear();
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    content.append(buffer, size_t(n));
+    if (content.size() > limit) return false;
+  }
+}
+
+bool WriteAll(int fd, const std::string& content) {
+  for (size_t done = 0; done < content.size();) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// The folder name inside dir, made when asked and missing (its parent then flushed, so
+// the new folder outlives a power cut). A link or anything else in its place is refused.
+Fd OpenFolderAt(int dir, const std::string& name, bool make, std::string& why) {
+  if (make) {
+    if (::mkdirat(dir, name.c_str(), 0755) == 0) {
+      ::fsync(dir);
+    } else if (errno != EEXIST) {
+      why = std::strerror(errno);
+      return Fd();
+    }
+  }
+  struct stat st;
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) why = std::strerror(errno);
+    return Fd();
+  }
+  if (S_ISLNK(st.st_mode)) {
+    why = "a symbolic link, not a folder; left alone";
+    return Fd();
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    why = std::strerror(ENOTDIR);
+    return Fd();
+  }
+  Fd fd(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.ok()) why = std::strerror(errno);
+  return fd;
+}
+
+// A scratch file of a name no other saver uses, created new: nothing already there (a
+// FIFO, a link, another's scratch file) is opened.
+Fd CreateScratch(int dir, std::string& name) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    int fd = ::openat(dir, name.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return Fd(fd);
+  }
+  errno = EEXIST;
+  return Fd();
+}
+
+// Gives the scratch file the name id.DAT unless that name is taken; false with errno
+// set (EEXIST: taken) otherwise.
+bool NameVersion(int dir, const std::string& scratch, const std::string& id) {
+  std::string name = id + ".DAT";
+  if (::renameat2(dir, scratch.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the exchange-free rename: a hard link cannot replace either.
+  if (::linkat(dir, scratch.c_str(), dir, name.c_str(), 0) != 0) return false;
+  ::unlinkat(dir, scratch.c_str(), 0);
+  return true;
+}
+
+// The names in an open folder.
+std::vector<std::string> EntryNames(int folder) {
+  std::vector<std::string> names;
+  int fd = ::dup(folder);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  ::rewinddir(dir);  // the duplicate shares its position with the folder's descriptor
+  while (dirent* e = ::readdir(dir)) names.push_back(e->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+// The memory's folder in the history, every level opened without following a link.
+// where names the level that failed.
+Fd OpenFolder(const std::string& dataDir, const std::string& memory, bool make, std::string& why,
+              std::string& where) {
+  where = dataDir;
+  // The data folder itself may be a link the user made.
+  Fd data(::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!data.ok()) {
+    why = std::strerror(errno);
+    return Fd();
+  }
+  where = dataDir + "/" + kFolder;
+  Fd top = OpenFolderAt(data.get(), kFolder, make, why);
+  if (!top.ok()) return Fd();
+  where += "/" + memory;
+  return OpenFolderAt(top.get(), memory, make, why);
 }
 }  // namespace
 
@@ -131,108 +198,136 @@ std::string MemoryHistory::Folder(const std::string& name) const {
   return dataDir_ + "/" + kFolder + "/" + MemoryName(name);
 }
 
-void MemoryHistory::Replacing(const std::string& hostPath) {
+bool MemoryHistory::Replacing(const std::string& hostPath) {
   std::string base = hostPath.substr(hostPath.find_last_of('/') + 1);
-  if (!EndsWithDat(base)) return;
+  if (!EndsWithDat(base)) return false;
+  // A memory file may be a link the user made: it stands for the file it points at.
+  Fd file(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   std::string content;
-  if (!ReadWhole(hostPath, content, kMemoryFileSize, true) || content.size() != kMemoryFileSize) {
-    return;  // not a memory file: nothing of the history
+  if (!ReadWhole(file.get(), content, kMemoryFileSize) || content.size() != kMemoryFileSize) {
+    return false;  // not a memory file: nothing of the history
   }
-  Keep(base, content);
+  return Keep(base, content);
+}
+
+void MemoryHistory::Tell(const std::string& message) const {
+  if (report_ && reported_.insert(message).second) report_(message);
+}
+
+std::vector<HistoryVersion> MemoryHistory::List(int folder, const std::string& memory,
+                                                int& highest) const {
+  std::vector<HistoryVersion> out;
+  highest = 0;
+  for (const std::string& n : EntryNames(folder)) {
+    if (n.size() <= 4 || n.substr(n.size() - 4) != ".DAT") continue;
+    HistoryVersion v{n.substr(0, n.size() - 4), Folder(memory) + "/" + n, {}};
+    int sequence;
+    if (!ParseHistoryId(v.id, v.kept, sequence)) continue;
+    highest = std::max(highest, sequence);
+    struct stat st;
+    if (::fstatat(folder, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      out.push_back(v);
+    } else {
+      Tell(Printable(v.path) + ": " + kLeftAlone);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const HistoryVersion& a, const HistoryVersion& b) {
+    return HistoryIdBefore(a.id, b.id);
+  });
+  return out;
 }
 
 bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
   std::string memory = MemoryName(name);
   if (!SafeName(memory)) return false;
-  std::vector<HistoryVersion> versions = Versions(memory);
+  std::string why, where;
+  auto fail = [&](const std::string& reason) {
+    Tell("cannot keep the old content of " + Printable(memory) + ".DAT in " + Printable(where) +
+         ": " + reason);
+    return false;
+  };
+  Fd folder = OpenFolder(dataDir_, memory, true, why, where);
+  if (!folder.ok()) return fail(why);
+  int highest;
+  std::vector<HistoryVersion> versions = List(folder.get(), memory, highest);
   if (!versions.empty()) {
     std::string newest;
-    if (ReadWhole(versions.back().path, newest, kMemoryFileSize) && newest == content) {
-      return true;
-    }
+    Fd file(::openat(folder.get(), (versions.back().id + ".DAT").c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (ReadWhole(file.get(), newest, kMemoryFileSize) && newest == content) return true;
   }
-  std::string top = dataDir_ + "/" + kFolder;
-  std::string folder = Folder(memory);
-  int err = MakeFolder(top);
-  if (err == 0) err = MakeFolder(folder);
+
+  std::string scratch;
+  Fd out = CreateScratch(folder.get(), scratch);
+  if (!out.ok()) return fail(std::strerror(errno));
+  int err = 0;
+  if (!WriteAll(out.get(), content) || ::fsync(out.get()) != 0) err = errno ? errno : EIO;
+  if (::close(out.Release()) != 0 && err == 0) err = errno;
   std::string id;
-  if (err == 0) {
-    pc::LocalTime when = now_();
-    // A further version in the same second comes after every one kept in it, also
-    // after those already dropped as the oldest.
-    int sequence = 1;
-    for (const HistoryVersion& v : versions) {
-      if (std::get<0>(KeyOf(v)) == HistoryId(when, 1)) {
-        sequence = std::max(sequence, std::get<1>(KeyOf(v)) + 1);
-      }
-    }
-    for (;;) {
-      id = HistoryId(when, sequence);
-      struct stat st;
-      if (::lstat((folder + "/" + id + ".DAT").c_str(), &st) != 0) break;
-      ++sequence;
-    }
-    err = WriteVersion(folder + "/" + id + ".DAT", content);
+  pc::LocalTime when = now_();
+  for (int sequence = highest + 1; err == 0; ++sequence) {
+    id = HistoryId(when, sequence);
+    if (NameVersion(folder.get(), scratch, id)) break;
+    // Another saver took the number at the same moment: the next one is free.
+    if (errno != EEXIST || sequence > highest + 1000) err = errno;
   }
   if (err != 0) {
-    if (report_) {
-      report_("cannot keep the old content of " + memory + ".DAT in " + Printable(folder) + ": " +
-              std::strerror(err));
-    }
-    return false;
+    ::unlinkat(folder.get(), scratch.c_str(), 0);
+    return fail(std::strerror(err));
   }
-  SyncFolder(folder);
-  versions.push_back({id, folder + "/" + id + ".DAT"});
-  std::sort(versions.begin(), versions.end(),
-            [](const HistoryVersion& a, const HistoryVersion& b) { return KeyOf(a) < KeyOf(b); });
+  ::fsync(folder.get());
+
+  versions.push_back({id, Folder(memory) + "/" + id + ".DAT", when});
   for (size_t i = 0; i + kVersionsKept < versions.size(); ++i) {
-    ::unlink(versions[i].path.c_str());
+    ::unlinkat(folder.get(), (versions[i].id + ".DAT").c_str(), 0);
   }
   return true;
 }
 
 std::vector<HistoryVersion> MemoryHistory::Versions(const std::string& name) const {
-  std::vector<HistoryVersion> out;
   std::string memory = MemoryName(name);
-  if (!SafeName(memory)) return out;
-  std::string folder = Folder(memory);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return out;
-  while (dirent* e = ::readdir(dir)) {
-    std::string n = e->d_name;
-    if (n.size() <= 4 || n.substr(n.size() - 4) != ".DAT") continue;
-    std::string id = n.substr(0, n.size() - 4);
-    pc::LocalTime when;
-    int sequence;
-    if (ParseHistoryId(id, when, sequence)) out.push_back({id, folder + "/" + n});
+  if (!SafeName(memory)) return {};
+  std::string why, where;
+  Fd folder = OpenFolder(dataDir_, memory, false, why, where);
+  if (!folder.ok()) {
+    if (!why.empty()) Tell(Printable(where) + ": " + why);
+    return {};
   }
-  ::closedir(dir);
-  std::sort(out.begin(), out.end(),
-            [](const HistoryVersion& a, const HistoryVersion& b) { return KeyOf(a) < KeyOf(b); });
-  return out;
+  int highest;
+  return List(folder.get(), memory, highest);
 }
 
 std::vector<std::string> MemoryHistory::Names() const {
   std::vector<std::string> out;
-  DIR* dir = ::opendir((dataDir_ + "/" + kFolder).c_str());
-  if (!dir) return out;
-  while (dirent* e = ::readdir(dir)) {
-    std::string n = e->d_name;
-    if (SafeName(n) && n == Upper(n) && !Versions(n).empty()) out.push_back(n);
+  std::string why, where;
+  Fd data(::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd top = data.ok() ? OpenFolderAt(data.get(), kFolder, false, why) : Fd();
+  if (!top.ok()) return out;
+  for (const std::string& n : EntryNames(top.get())) {
+    struct stat st;
+    if (SafeName(n) && n == Upper(n) &&
+        ::fstatat(top.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        !Versions(n).empty()) {
+      out.push_back(n);
+    }
   }
-  ::closedir(dir);
   std::sort(out.begin(), out.end());
   return out;
 }
 
 bool MemoryHistory::Read(const std::string& name, const std::string& id,
                          std::string& content) const {
-  for (const HistoryVersion& v : Versions(name)) {
-    if (v.id == id) {
-      return ReadWhole(v.path, content, kMemoryFileSize) && content.size() == kMemoryFileSize;
-    }
-  }
-  return false;
+  std::string memory = MemoryName(name);
+  pc::LocalTime when;
+  int sequence;
+  // Only an id names a file here: it holds digits and dashes, never a '/'.
+  if (!SafeName(memory) || !ParseHistoryId(id, when, sequence)) return false;
+  std::string why, where;
+  Fd folder = OpenFolder(dataDir_, memory, false, why, where);
+  if (!folder.ok()) return false;
+  Fd file(::openat(folder.get(), (id + ".DAT").c_str(),
+                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return ReadWhole(file.get(), content, kMemoryFileSize) && content.size() == kMemoryFileSize;
 }
 
 }  // namespace host

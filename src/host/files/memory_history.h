@@ -1,8 +1,11 @@
 // The history of every memory file: before a memory file of the data folder is
 // replaced or removed, the content it had is kept as a version in .history/NAME/, a
-// folder the program's own file list never shows (its name is no DOS name).
+// folder the program's own file list never shows (its name is no DOS name). Each level of
+// it is opened without following links, and only regular files in it are read, written
+// or removed: what else is found there is reported and left alone.
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,16 +14,21 @@
 
 namespace host {
 
-// A version's file in the history folder is its id and ".DAT"; the id is the date and
-// time it was kept, with "-N" added for a further version within the same second.
+// A version's file in the history folder is its id and ".DAT". The id is the version's
+// number among the memory's versions (one more than any kept before it, so the order
+// never depends on the clock) and the local date and time it was kept.
 struct HistoryVersion {
-  std::string id;  // YYYYMMDD-HHMMSS[-N]
+  std::string id;  // N-YYYYMMDD-HHMMSS (YYYYMMDD-HHMMSS[-N] from earlier releases)
   std::string path;
+  pc::LocalTime kept;
 };
-// The id for a time and a sequence number (1 for the first of its second).
+// The id for a number (1 and up) and a time.
 std::string HistoryId(const pc::LocalTime& when, int sequence);
-// Whether text is an id, with its time and sequence when it is.
+// Whether text is an id, with its time and number when it is (0 for an id of an
+// earlier release, which comes before every numbered one).
 bool ParseHistoryId(const std::string& text, pc::LocalTime& when, int& sequence);
+// Whether the version a was kept before b.
+bool HistoryIdBefore(const std::string& a, const std::string& b);
 
 class MemoryHistory : public pc::ContentKeeper {
  public:
@@ -30,14 +38,16 @@ class MemoryHistory : public pc::ContentKeeper {
 
   MemoryHistory(std::string dataDir, Clock now, Report report);
 
-  // Keeps the file's content when it is a memory file (NAME.DAT of 2886 bytes).
-  void Replacing(const std::string& hostPath) override;
+  // Keeps the file's content when it is a memory file (NAME.DAT of 2886 bytes); false
+  // when it is none or could not be kept.
+  bool Replacing(const std::string& hostPath) override;
   // Keeps content as the newest version of the memory name (any case, ".DAT" or not),
   // unless it equals the newest already kept. False, after reporting why, when it
   // could not be kept.
   bool Keep(const std::string& name, const std::string& content);
 
-  // Oldest first.
+  // Oldest first. Entries that are no regular file (a link, a FIFO) are reported and
+  // left out.
   std::vector<HistoryVersion> Versions(const std::string& name) const;
   // Every memory that has versions, sorted.
   std::vector<std::string> Names() const;
@@ -45,9 +55,16 @@ class MemoryHistory : public pc::ContentKeeper {
   std::string Folder(const std::string& name) const;
 
  private:
+  // Reports a message once in the life of the history.
+  void Tell(const std::string& message) const;
+  // The versions in the open folder, oldest first; highest gets the greatest number any
+  // entry there has taken.
+  std::vector<HistoryVersion> List(int folder, const std::string& memory, int& highest) const;
+
   std::string dataDir_;
   Clock now_;
   Report report_;
+  mutable std::set<std::string> reported_;
 };
 
 // The memory name a file or typed name stands for: upper case, without ".DAT".
