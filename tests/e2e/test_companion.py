@@ -72,6 +72,15 @@ def file_size_limit(r):
         check(left == ["FIELD.DAT"], "files in the data folder: %s" % left)
 
 
+def sample_memory(data):
+    """FIELD.DAT of the sample memory in data: its path and its bytes."""
+    field = os.path.join(data, "FIELD.DAT")
+    subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
+                    field], check=True)
+    with open(field, "rb") as f:
+        return field, f.read()
+
+
 def large_lists(r):
     """A channel list just under the size cap, of empty rows or of rows refused each for
     its own reason: the import stays within 100 MB of address space (it reads row by row)
@@ -80,11 +89,7 @@ def large_lists(r):
     set_limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
     cap = 16 << 20
     with tempfile.TemporaryDirectory() as data:
-        field = os.path.join(data, "FIELD.DAT")
-        subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
-                        field], check=True)
-        with open(field, "rb") as f:
-            before = f.read()
+        field, before = sample_memory(data)
         header = b"Location,Frequency\n"
         empty = header + b",,,,\n" * ((cap - len(header)) // 5)
         rows, size, n = [], len(header), 0
