@@ -173,6 +173,9 @@ ReadResult ReadChannels(std::string_view text, int at) {
         if (next > 100)
           throw Refusal{"no channel left after 100 (--at " + std::to_string(at) + ")"};
         ch.record = next - 1;
+        if (Trim(row.Get(Column::Frequency)).empty()) {
+          throw Refusal{"no frequency (a row clears a channel by its Location, not with --at)"};
+        }
       }
       if (!ch.clear) {
         ch.freq = ReadFrequency(row.Get(Column::Frequency), notes);
