@@ -1,7 +1,10 @@
-// import IN.csv [FILE] [--at N] [--skip-bad] [--dry-run]: channels from CSV into a memory,
-// every row checked before anything is written.
+// import IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--dry-run]: channels from CSV
+// into a memory, every row checked before anything is written.
+#include <cstring>
+
 #include "cli/args.h"
 #include "cli/host_files.h"
+#include "cli/memory_changes.h"
 #include "cli/memory_file.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
@@ -22,7 +25,28 @@ int ReadAt(const std::optional<std::string>& text) {
   return at;
 }
 
-std::string Channels(size_t n) { return std::to_string(n) + (n == 1 ? " channel" : " channels"); }
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Channels(int n) { return Count(n, "channel", "channels"); }
+
+// FILE:LINE: message, as editors read them to jump to the line.
+void ListProblems(const std::string& file, const csv::ProblemList& problems) {
+  for (const csv::Problem& p : problems.InLineOrder()) {
+    std::string where = p.line ? file + ":" + std::to_string(p.line) + ": " : file + ": ";
+    std::string run = p.rows > 1 ? " (" + std::to_string(p.rows) + " rows, to line " +
+                                       std::to_string(p.lastLine) + ")"
+                                 : "";
+    Note(where + (p.severity == csv::Severity::Warning ? "warning: " : "") + p.reason + run);
+  }
+  if (int n = problems.Unlisted(csv::Severity::Refusal)) {
+    Note(file + ": and " + Count(n, "more refused row", "more refused rows"));
+  }
+  if (int n = problems.Unlisted(csv::Severity::Warning)) {
+    Note(file + ": and " + Count(n, "more warning", "more warnings"));
+  }
+}
 }  // namespace
 
 int ImportCommand(Invocation& call) {
@@ -30,6 +54,7 @@ int ImportCommand(Invocation& call) {
   int at = ReadAt(args.Value(nullptr, "--at"));
   bool skipBad = args.Flag("--skip-bad");
   bool dryRun = args.Flag("--dry-run");
+  bool replace = args.Flag("--replace");
   std::vector<std::string> operands = args.Operands(1, 2);
   const std::string& in = operands[0];
   std::string inShown = in == "-" ? "standard input" : Printable(in);
@@ -43,32 +68,44 @@ int ImportCommand(Invocation& call) {
   }
 
   csv::ReadResult read = csv::ReadChannels(ReadHostFile(in), at);
-  if (!read.fileError.empty()) throw Failure{inShown, read.fileError};
-  for (const csv::Problem& p : read.warnings) {
-    Note("LINE " + std::to_string(p.line) + ": warning: " + p.reason);
+  if (!read.fileError.empty()) {
+    std::string where = read.fileErrorLine ? ":" + std::to_string(read.fileErrorLine) : "";
+    throw Failure{inShown + where, read.fileError};
   }
-  for (const csv::Problem& p : read.refused) {
-    Note("LINE " + std::to_string(p.line) + ": " + p.reason);
+  Snapshot before = TakeSnapshot(), after = before;
+  csv::Placed placed = csv::PlaceChannels(after.records, read, replace);
+  for (csv::Problem& p : placed.notes) read.problems.AddNote(p.line, p.severity, p.reason);
+  ListProblems(inShown, read.problems);
+
+  if (read.refusedCount == read.rowCount && read.rowCount > 0) {
+    // --skip-bad or not, there is nothing good to write.
+    Complain(inShown, (read.rowCount == 1 ? std::string("the one row")
+                                          : "all " + Count(read.rowCount, "row", "rows")) +
+                          " refused; nothing written");
+    return 1;
   }
-  if (!read.refused.empty() && !skipBad) {
-    Complain(inShown, std::to_string(read.refused.size()) + " of " +
-                          std::to_string(read.refused.size() + read.rows.size()) +
+  if (read.refusedCount && !skipBad) {
+    Complain(inShown, std::to_string(read.refusedCount) + " of " + std::to_string(read.rowCount) +
                           " rows refused; nothing written (--skip-bad writes the good rows)");
     return 1;
   }
+  std::string cleared = placed.cleared ? ", " + Channels(placed.cleared) + " cleared" : "";
   if (dryRun) {
-    Note(std::string(kProgramName) + ": " + inShown + ": " + Channels(read.rows.size()) +
-         " would go into " + file.shown + (fresh ? " (a new memory)" : "") + "; nothing written");
+    WriteOut(ChangeLines(CompareMemories(before, after)));
+    Note(std::string(kProgramName) + ": " + inShown + ": " + Channels(placed.channels) +
+         " would go into " + file.shown + (fresh ? " (a new memory)" : "") +
+         (placed.cleared ? ", " + Channels(placed.cleared) + " would be cleared" : "") +
+         "; nothing written");
     return 0;
   }
-  if (read.rows.empty()) {
+  if (placed.channels == 0 && placed.cleared == 0) {
     Note(std::string(kProgramName) + ": " + inShown + ": no channels; nothing written");
     return 0;
   }
-  csv::PlaceChannels(zq::MemoryImage, read.rows);
+  std::memcpy(zq::MemoryImage, after.records, sizeof after.records);
   SaveMemory(file);
-  Note(std::string(kProgramName) + ": " + file.shown + ": " + Channels(read.rows.size()) +
-       " imported" + (fresh ? " into a new memory" : ""));
+  Note(std::string(kProgramName) + ": " + file.shown + ": " + Channels(placed.channels) +
+       " imported" + (fresh ? " into a new memory" : "") + cleared);
   return 0;
 }
 

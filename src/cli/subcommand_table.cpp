@@ -51,20 +51,23 @@ const std::vector<Subcommand>& Subcommands() {
        "                        over a memory file)\n\n"
        "The CSV is what the generic CSV driver of common radio-programming tools\n"
        "reads, with the columns Bank, BankLabel, BankEnabled, Secure, Priority after.\n"},
-      {"import", ImportCommand, "IN.csv [FILE] [--at N] [--skip-bad] [--dry-run]",
+      {"import", ImportCommand, "IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--dry-run]",
        "read channels from CSV into a memory",
        "  IN.csv  the channel list ('-' is standard input); Location and Frequency\n"
        "          are needed, Name, Skip and our own columns are used when there\n" FILE_OPERAND
        "        (a memory that does not exist yet starts empty)\n\n"
        "  --at N      place the rows in file order from channel N (1-100) on\n"
+       "  --replace   clear every channel the file does not name\n"
        "  --skip-bad  write the good rows even when some are refused\n"
-       "  --dry-run   check and report, write nothing\n\n"
+       "  --dry-run   check and print what would change (as diff), write nothing\n\n"
        "Frequencies are taken as the editor takes a typed one: outside the bands\n"
        "refused, off the band's step rounded. Names longer than 16 characters are\n"
-       "cut; a character the radio cannot hold refuses the row. Refused rows are\n"
-       "listed as LINE N: reason, and then nothing is written (status 1). Imported\n"
-       "channels are marked changed, so an update sends exactly them; channels the\n"
-       "CSV does not name are kept.\n"},
+       "cut; a character the radio cannot hold refuses the row. A column the file\n"
+       "does not have keeps what each channel holds; an empty one sets its empty\n"
+       "value; a row with a Location and no Frequency clears that channel. Problems\n"
+       "are listed as IN.csv:LINE: reason; with any row refused nothing is written\n"
+       "(status 1). Imported channels are marked changed, so an update sends\n"
+       "exactly them.\n"},
       {"ports", PortsCommand, "", "list the serial devices a radio cable could be on",
        "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
        "adapters and the built-in ports that answer, what COM1 and COM2 are set to\n"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv/problem_list.h"
 #include "memory/memory_image.h"
 
 namespace csv {
@@ -15,11 +16,14 @@ namespace csv {
 // file holds) are written as '?'.
 std::string WriteChannels(const zq::MemoryRecord image[zq::RECORD_COUNT]);
 
-// One accepted row, ready to be placed.
+// One accepted row, ready to be placed. A field whose column the file does not have is
+// not given, and the channel keeps what it holds there.
 struct ChannelRow {
   int line = 0;
-  int record = 0;  // channel record 0..99
+  int record = 0;      // channel record 0..99
+  bool clear = false;  // a Location with an empty Frequency: the channel is cleared
   int32_t freq = 0;
+  bool hasLabel = false, hasLockout = false, hasSecure = false, hasPriority = false;
   char label[16];
   bool lockout = false, secure = false, priority = false;
   bool hasBankLabel = false, hasBankEnabled = false;
@@ -27,27 +31,32 @@ struct ChannelRow {
   bool bankEnabled = false;
 };
 
-struct Problem {
-  int line;
-  std::string reason;
-};
-
 struct ReadResult {
-  // Why the file as a whole cannot be read (no header, a column missing); when set,
-  // nothing else counts.
+  // Why the file as a whole cannot be read (no header, a column missing, a quote left
+  // open at fileErrorLine); when set, nothing else counts.
   std::string fileError;
-  std::vector<ChannelRow> rows;
-  std::vector<Problem> refused;   // one per refused row
-  std::vector<Problem> warnings;  // rows taken with a change (a label cut, a step rounded)
+  int fileErrorLine = 0;
+  std::vector<ChannelRow> rows;  // at most one a channel, so at most 100
+  bool named[100] = {};          // channels a row names, accepted or refused
+  int rowCount = 0, refusedCount = 0;
+  ProblemList problems;  // refusals, and rows taken with a change (a label cut, a step rounded)
 };
 
 // at 0 places each row at its Location; at 1..100 places the accepted rows in file
-// order from that channel on, whatever their Location says.
+// order from that channel on, whatever their Location says. The text is read one record
+// at a time, so no size of file takes more room than its text.
 ReadResult ReadChannels(std::string_view text, int at);
+
+struct Placed {
+  int channels = 0;  // rows placed
+  int cleared = 0;   // channels that held a frequency and hold none now
+  std::vector<Problem> notes;
+};
 
 // Places the rows into the image as the editor would enter them: each channel marked
 // changed, its bank enabled by its first frequency unless the row says otherwise.
-// Channels no row names are kept.
-void PlaceChannels(zq::MemoryRecord image[zq::RECORD_COUNT], const std::vector<ChannelRow>& rows);
+// Channels no row names are kept, or with replace cleared as the editor clears one.
+Placed PlaceChannels(zq::MemoryRecord image[zq::RECORD_COUNT], const ReadResult& read,
+                     bool replace = false);
 
 }  // namespace csv

@@ -21,59 +21,74 @@ std::string RecordLine(const std::vector<std::string>& fields) {
   return line + "\r\n";
 }
 
-bool SplitRecords(std::string_view text, std::vector<Record>& records, TextError& error) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  int line = 1;
-  size_t i = 0;
-  while (i < text.size()) {
-    Record r{line, {}};
-    std::string field;
-    bool quoted = false, inQuotes = false, ended = false;
-    while (!ended) {
-      if (i >= text.size()) {
-        if (inQuotes) {
-          error = {r.line, "a quoted field is not closed"};
-          return false;
-        }
-        ended = true;
-        break;
-      }
-      char c = text[i++];
-      if (inQuotes) {
-        if (c == '"') {
-          if (i < text.size() && text[i] == '"') {
-            field += '"';
-            ++i;
-          } else {
-            inQuotes = false;
-          }
-        } else {
-          // A line end inside quotes belongs to the field; the count of lines goes on.
-          if (c == '\n' || (c == '\r' && (i >= text.size() || text[i] != '\n'))) ++line;
-          field += c;
-        }
-      } else if (c == '"' && !quoted && field.find_first_not_of(" \t") == std::string::npos) {
-        // A field that opens with a quote (blanks before it ignored) is quoted.
-        field.clear();
-        quoted = inQuotes = true;
-      } else if (c == ',') {
-        r.fields.push_back(std::move(field));
-        field.clear();
-        quoted = false;
-      } else if (c == '\r' || c == '\n') {
-        if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-        ++line;
-        ended = true;
-      } else if (!(quoted && (c == ' ' || c == '\t'))) {
-        field += c;  // text after a closing quote joins the field, as spreadsheets read it
-      }
-    }
-    r.fields.push_back(std::move(field));
-    bool blank = r.fields.size() == 1 && !quoted &&
-                 r.fields[0].find_first_not_of(" \t") == std::string::npos;
-    if (!blank) records.push_back(std::move(r));
+RecordReader::RecordReader(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+}
+
+bool RecordReader::Next(Record& record) {
+  while (at_ < text_.size() && error_.line == 0) {
+    bool filled = ReadOne(record);
+    if (error_.line) return false;
+    if (filled) return true;
   }
-  return true;
+  return false;
+}
+
+// One record into r; whether any of its fields holds more than blanks.
+bool RecordReader::ReadOne(Record& r) {
+  r.line = line_;
+  r.fields.clear();
+  r.count = 0;
+  r.filledBeyond = false;
+  bool filled = false;
+  std::string field;
+  bool quoted = false, inQuotes = false;
+  auto endField = [&] {
+    bool blank = field.find_first_not_of(" \t") == std::string::npos;
+    filled = filled || !blank;
+    if (r.count++ < kMaxFields) {
+      r.fields.push_back(std::move(field));
+    } else {
+      r.filledBeyond = r.filledBeyond || !blank;
+    }
+    field.clear();
+    quoted = false;
+  };
+  while (at_ < text_.size()) {
+    char c = text_[at_++];
+    if (inQuotes) {
+      if (c == '"') {
+        if (at_ < text_.size() && text_[at_] == '"') {
+          field += '"';
+          ++at_;
+        } else {
+          inQuotes = false;
+        }
+      } else {
+        // A line end inside quotes belongs to the field; the count of lines goes on.
+        if (c == '\n' || (c == '\r' && (at_ >= text_.size() || text_[at_] != '\n'))) ++line_;
+        field += c;
+      }
+    } else if (c == '"' && !quoted && field.find_first_not_of(" \t") == std::string::npos) {
+      // A field that opens with a quote (blanks before it ignored) is quoted.
+      field.clear();
+      quoted = inQuotes = true;
+    } else if (c == ',') {
+      endField();
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
+      ++line_;
+      break;
+    } else if (!(quoted && (c == ' ' || c == '\t'))) {
+      field += c;  // text after a closing quote joins the field, as spreadsheets read it
+    }
+  }
+  if (inQuotes) {
+    error_ = {r.line, "a quoted field is not closed"};
+    return false;
+  }
+  endField();
+  return filled;
 }
 
 }  // namespace csv

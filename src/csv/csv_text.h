@@ -1,6 +1,8 @@
-// CSV as text: fields quoted only when they must be, records split from text that may
-// carry a byte-order mark, CR LF, LF or CR line ends and quoted fields over several lines.
+// CSV as text: fields quoted only when they must be, records read one at a time from text
+// that may carry a byte-order mark, CR LF, LF or CR line ends and quoted fields over
+// several lines.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,16 +16,35 @@ std::string QuoteField(std::string_view field);
 std::string RecordLine(const std::vector<std::string>& fields);
 
 struct Record {
-  int line;  // the line it starts on, counted from 1
+  int line = 0;  // the line it starts on, counted from 1
+  // The first kMaxFields fields; of any further ones only their number and whether one
+  // holds anything, so a line of a million commas takes no more room than a short one.
   std::vector<std::string> fields;
+  size_t count = 0;  // fields in all
+  bool filledBeyond = false;
 };
 
-// Splits text into records; blank lines are no records. Returns false, with the line
-// and reason in error, for a quote left open at the end.
 struct TextError {
   int line = 0;
   std::string reason;
 };
-bool SplitRecords(std::string_view text, std::vector<Record>& records, TextError& error);
+
+// Reads the records of text in order. Records whose every field is blank (an empty
+// line, a spreadsheet's ",,,," leftovers) are passed over.
+class RecordReader {
+ public:
+  static constexpr size_t kMaxFields = 256;
+  explicit RecordReader(std::string_view text);
+  // The next record; false at the end, or at a quote left open (Error() says where).
+  bool Next(Record& record);
+  const TextError& Error() const { return error_; }
+
+ private:
+  bool ReadOne(Record& record);
+  std::string_view text_;
+  size_t at_ = 0;
+  int line_ = 1;
+  TextError error_;
+};
 
 }  // namespace csv

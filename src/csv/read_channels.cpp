@@ -1,65 +1,21 @@
 // The import's reading: the header names the columns, each row is checked as the editor
-// would check what is typed, and nothing is placed here.
+// would check what is typed, and nothing is placed here. Rows are read one at a time and
+// only what fits in 100 channels and a screenful of problems is kept.
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "csv/channel_rows.h"
 #include "csv/csv_columns.h"
 #include "csv/csv_text.h"
-#include "radio/freq_plan.h"
+#include "csv/ignored_columns.h"
+#include "csv/read_fields.h"
 
 namespace csv {
 
 namespace {
 
 constexpr int kLabelSize = 16;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// A value for a message: quoted, short, nothing raw.
-std::string Shown(std::string_view s) {
-  std::string out = "'";
-  for (size_t i = 0; i < s.size() && i < 40; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    out += c >= 0x20 && c < 0x7F ? char(c) : '?';
-  }
-  return out + (s.size() > 40 ? "...'" : "'");
-}
-
-bool ReadNumber(std::string_view s, int& value) {
-  s = Trim(s);
-  if (s.empty() || s.size() > 6) return false;
-  value = 0;
-  for (char c : s) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
-}
-
-// "", "Y" or "N" in any case; false for anything else.
-bool ReadYesNo(std::string_view s, bool& yes, bool* given = nullptr) {
-  s = Trim(s);
-  if (given) *given = !s.empty();
-  if (s.empty() || s == "N" || s == "n") {
-    yes = false;
-    return true;
-  }
-  yes = s == "Y" || s == "y";
-  return yes;
-}
-
-struct Refusal {
-  std::string reason;
-};
 
 class RowReader {
  public:
@@ -78,87 +34,6 @@ class RowReader {
   const int (&index_)[kColumnCount];
 };
 
-// A label as the radio holds it: 7-bit printable characters, cut to 16 with a warning.
-void ReadLabel(std::string_view text, const char* what, char label[kLabelSize],
-               std::vector<std::string>& notes) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u > 0x7E) {
-      throw Refusal{std::string("the ") + what + " " + Shown(text) +
-                    " holds a character the radio cannot hold (its labels are 7-bit text)"};
-    }
-  }
-  std::memset(label, ' ', kLabelSize);
-  if (!text.empty()) std::memcpy(label, text.data(), std::min<size_t>(text.size(), kLabelSize));
-  if (text.size() > kLabelSize) {
-    notes.push_back(std::string("the ") + what + " is cut to 16 characters: '" +
-                    std::string(label, kLabelSize) + "'");
-  }
-}
-
-std::string Mhz(int32_t freq) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%ld.%04ld", long(freq / 10000), long(freq % 10000));
-  return text;
-}
-
-// The editor steps a value just below a valid band's upper limit up to the limit itself
-// (54.0025 is stored as 54.0050), a value it refuses when typed as such. Such a value
-// is taken back as it was exported: it is exactly what typing 100 Hz less stores.
-bool StoredByRounding(const std::string& typed, int32_t& freq) {
-  size_t dot = typed.find('.');
-  std::string whole = typed.substr(0, dot), fraction = typed.substr(dot + 1);
-  if (whole.size() > 6) return false;
-  fraction.resize(4, '0');
-  long value = std::stol(whole) * 10000 + std::stol(fraction.substr(0, 4));
-  char below[24];
-  std::snprintf(below, sizeof below, "%ld.%04ld", (value - 1) / 10000, (value - 1) % 10000);
-  int32_t stored = 0;
-  if (value < 1 || !zq::ParseFreqText(below, &stored) || stored != value) return false;
-  freq = stored;
-  return true;
-}
-
-// Megahertz with up to six decimals, taken as the editor takes a typed frequency.
-int32_t ReadFrequency(std::string_view field, std::vector<std::string>& notes) {
-  std::string_view s = Trim(field);
-  if (s.empty()) throw Refusal{"no frequency"};
-  size_t dot = s.find('.');
-  std::string_view whole = s.substr(0, dot);
-  std::string_view fraction = dot == std::string_view::npos ? "" : s.substr(dot + 1);
-  auto digits = [](std::string_view d) {
-    for (char c : d) {
-      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-  };
-  if (whole.empty() || !digits(whole) || !digits(fraction)) {
-    throw Refusal{Shown(s) + " is no frequency in MHz"};
-  }
-  if (fraction.size() > 6) throw Refusal{Shown(s) + " has more than six decimals"};
-  // The editor reads "146.52" as 146.5200 MHz; a whole number needs its point.
-  std::string typed(s);
-  if (dot == std::string_view::npos) typed += ".0";
-  int32_t freq = 0;
-  if (!zq::ParseFreqText(typed.c_str(), &freq) && !StoredByRounding(typed, freq)) {
-    throw Refusal{Shown(s) + " MHz is outside the radio's bands"};
-  }
-  // In Hz, to tell a frequency that had to be moved onto the band's step.
-  std::string six(fraction);
-  six.resize(6, '0');
-  long long hz = 0;
-  for (char c : whole.substr(whole.size() > 7 ? whole.size() - 7 : 0)) hz = hz * 10 + (c - '0');
-  hz = hz * 1000000 + std::stoll(six);
-  if (hz != static_cast<long long>(freq) * 100) {
-    int row = zq::FindBand(freq);
-    uint16_t step = zq::BandTable[row < 0 ? zq::BAND_ROWS - 1 : row].step;
-    notes.push_back(Shown(s) + " MHz is off the band's " + std::to_string(step / 10) +
-                    (step % 10 ? "." + std::to_string(step % 10) : "") + " kHz step: taken as " +
-                    Mhz(freq));
-  }
-  return freq;
-}
-
 const ChannelRow* FindLine(const std::vector<ChannelRow>& rows, int line) {
   for (const ChannelRow& r : rows) {
     if (line && r.line == line) return &r;
@@ -166,68 +41,126 @@ const ChannelRow* FindLine(const std::vector<ChannelRow>& rows, int line) {
   return nullptr;
 }
 
+std::string Line(int line) { return "line " + std::to_string(line); }
+
+// Text a spreadsheet or editor saved in a form read here as something else.
+std::string ForeignText(std::string_view text) {
+  bool utf16 = text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
+               (text.size() >= 2 && (text[0] == 0 || text[1] == 0));
+  return utf16 ? "UTF-16 is not read: save as UTF-8 or ASCII" : "";
+}
+
+// The header's columns into index; a column named twice is refused.
+std::string ReadHeader(const Record& header, int (&index)[kColumnCount]) {
+  std::fill(std::begin(index), std::end(index), -1);
+  for (size_t k = 0; k < header.fields.size(); ++k) {
+    int c = FindColumn(header.fields[k]);
+    if (c < 0) continue;
+    if (index[c] >= 0) {
+      size_t first = size_t(index[c]);
+      return "the header line names " + std::string(kColumns[c].header) + " twice: column " +
+             std::to_string(first + 1) + " " + Shown(Trim(header.fields[first])) + " and column " +
+             std::to_string(k + 1) + " " + Shown(Trim(header.fields[k]));
+    }
+    index[c] = int(k);
+  }
+  if (index[int(Column::Frequency)] < 0) {
+    bool semicolons = false;
+    for (const std::string& f : header.fields) semicolons = semicolons || f.find(';') != f.npos;
+    return semicolons ? "no Frequency column in the header line; its fields are parted by ';': "
+                        "save the file with ',' between the fields"
+                      : "no Frequency column in the header line";
+  }
+  return "";
+}
+
+// Whether some row's Location is 0: the file numbers its channels from 0, as most radios
+// do, and is placed one channel up. line gets the first such row.
+bool NumberedFromZero(std::string_view text, const int (&index)[kColumnCount], int& line) {
+  RecordReader reader(text);
+  Record record;
+  reader.Next(record);  // the header
+  while (reader.Next(record)) {
+    int location = -1;
+    if (ReadNumber(RowReader(record, index).Get(Column::Location), location) && location == 0) {
+      line = record.line;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ReadResult ReadChannels(std::string_view text, int at) {
   ReadResult result;
-  std::vector<Record> records;
-  TextError error;
-  if (!SplitRecords(text, records, error)) {
-    result.fileError = "LINE " + std::to_string(error.line) + ": " + error.reason;
-    return result;
-  }
-  if (records.empty()) {
-    result.fileError = "empty: no header line";
+  result.fileError = ForeignText(text);
+  if (!result.fileError.empty()) return result;
+  // A DOS end-of-file mark after the last line is no row.
+  while (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+
+  RecordReader reader(text);
+  Record header;
+  if (!reader.Next(header)) {
+    result.fileError = reader.Error().line ? reader.Error().reason : "empty: no header line";
+    result.fileErrorLine = reader.Error().line;
     return result;
   }
   int index[kColumnCount];
-  std::fill(std::begin(index), std::end(index), -1);
-  const Record& header = records[0];
-  for (size_t k = 0; k < header.fields.size(); ++k) {
-    int c = FindColumn(header.fields[k]);
-    if (c >= 0 && index[c] < 0) index[c] = int(k);
-  }
-  if (index[int(Column::Frequency)] < 0) {
-    result.fileError = "no Frequency column in the header line";
+  result.fileError = ReadHeader(header, index);
+  if (!result.fileError.empty()) {
+    result.fileErrorLine = header.line;
     return result;
   }
   if (at == 0 && index[int(Column::Location)] < 0) {
     result.fileError = "no Location column in the header line (--at N places the rows)";
+    result.fileErrorLine = header.line;
     return result;
   }
+  int zeroLine = 0;
+  bool fromZero = at == 0 && NumberedFromZero(text, index, zeroLine);
 
   int lineOf[100] = {};
   int priorityLine = 0;
   int bankLabelLine[10] = {}, bankEnabledLine[10] = {};
   int next = at;
-  for (size_t n = 1; n < records.size(); ++n) {
-    RowReader row(records[n], index);
+  IgnoredColumns ignored;
+  Record record;
+  while (reader.Next(record)) {
+    RowReader row(record, index);
     ChannelRow ch;
-    ch.line = records[n].line;
+    ch.line = record.line;
+    std::memset(ch.label, ' ', kLabelSize);
+    std::memset(ch.bankLabel, ' ', kLabelSize);
+    ++result.rowCount;
     std::vector<std::string> notes;
     try {
       // A value cut in two by an unquoted comma (146,52) would be read as another value.
-      for (size_t k = header.fields.size(); k < records[n].fields.size(); ++k) {
-        if (!Trim(records[n].fields[k]).empty()) {
-          throw Refusal{"holds " + std::to_string(records[n].fields.size()) +
-                        " fields where the header line names " +
-                        std::to_string(header.fields.size()) +
-                        " (a comma inside a value needs quotes)"};
-        }
+      bool beyond = record.filledBeyond && header.count <= RecordReader::kMaxFields;
+      for (size_t k = header.count; k < record.fields.size(); ++k) {
+        beyond = beyond || !Trim(record.fields[k]).empty();
+      }
+      if (beyond) {
+        throw Refusal{"holds " + std::to_string(record.count) +
+                      " fields where the header line names " + std::to_string(header.count) +
+                      " (a comma inside a value needs quotes)"};
       }
       if (at == 0) {
         int location = 0;
         std::string_view given = row.Get(Column::Location);
-        if (!ReadNumber(given, location) || location < 1 || location > 100) {
-          throw Refusal{"location " + Shown(Trim(given)) +
-                        " is no channel (1 to 100; --at N places rows in file order)"};
+        int first = fromZero ? 0 : 1;
+        if (!ReadNumber(given, location) || location < first || location > first + 99) {
+          throw Refusal{"location " + Shown(Trim(given)) + " is no channel (" +
+                        (fromZero ? "0 to 99 in a file numbered from 0" : "1 to 100") +
+                        "; --at N places rows in file order)"};
         }
-        if (lineOf[location - 1]) {
-          throw Refusal{"location " + std::to_string(location) + " is already given on LINE " +
-                        std::to_string(lineOf[location - 1])};
+        ch.record = location - first;
+        if (lineOf[ch.record]) {
+          throw Refusal{"location " + std::to_string(location) + " is already given on " +
+                        Line(lineOf[ch.record])};
         }
-        ch.record = location - 1;
         lineOf[ch.record] = ch.line;  // a second row for it is refused even if this one is
+        result.named[ch.record] = true;
         int bank = 0;
         std::string_view bankText = Trim(row.Get(Column::Bank));
         if (!bankText.empty() && (!ReadNumber(bankText, bank) || bank != ch.record / 10 + 1)) {
@@ -235,38 +168,51 @@ ReadResult ReadChannels(std::string_view text, int at) {
                         std::to_string(location) + " (bank " + std::to_string(ch.record / 10 + 1) +
                         " does)"};
         }
+        ch.clear = Trim(row.Get(Column::Frequency)).empty();
       } else {
         if (next > 100)
           throw Refusal{"no channel left after 100 (--at " + std::to_string(at) + ")"};
         ch.record = next - 1;
+        if (Trim(row.Get(Column::Frequency)).empty()) {
+          throw Refusal{"no frequency (a row clears a channel by its Location, not with --at)"};
+        }
       }
-      ch.freq = ReadFrequency(row.Get(Column::Frequency), notes);
-      ReadLabel(row.Get(Column::Name), "name", ch.label, notes);
-      std::string_view skip = Trim(row.Get(Column::Skip));
-      if (!(skip.empty() || skip == "S" || skip == "s" || skip == "P" || skip == "p")) {
-        throw Refusal{"Skip " + Shown(skip) + " is none of S, P or empty"};
+      if (!ch.clear) {
+        ch.freq = ReadFrequency(row.Get(Column::Frequency), notes);
+        ch.hasLabel = row.Has(Column::Name);
+        if (ch.hasLabel) ReadLabel(row.Get(Column::Name), "name", ch.label, notes);
+        ch.hasLockout = row.Has(Column::Skip);
+        std::string_view skip = Trim(row.Get(Column::Skip));
+        if (!(skip.empty() || skip == "S" || skip == "s" || skip == "P" || skip == "p")) {
+          throw Refusal{"Skip " + Shown(skip) + " is none of S, P or empty"};
+        }
+        ch.lockout = !skip.empty();
+        ch.hasSecure = row.Has(Column::Secure);
+        if (!ReadYesNo(row.Get(Column::Secure), ch.secure)) {
+          throw Refusal{"Secure " + Shown(Trim(row.Get(Column::Secure))) +
+                        " is none of Y, N or empty"};
+        }
+        ch.hasPriority = row.Has(Column::Priority);
+        if (!ReadYesNo(row.Get(Column::Priority), ch.priority)) {
+          throw Refusal{"Priority " + Shown(Trim(row.Get(Column::Priority))) +
+                        " is none of Y, N or empty"};
+        }
+        if (ch.priority && priorityLine) {
+          throw Refusal{"the priority channel is already given on " + Line(priorityLine)};
+        }
+        ch.hasBankEnabled = !Trim(row.Get(Column::BankEnabled)).empty();
+        if (!ReadYesNo(row.Get(Column::BankEnabled), ch.bankEnabled)) {
+          throw Refusal{"BankEnabled " + Shown(Trim(row.Get(Column::BankEnabled))) +
+                        " is none of Y, N or empty"};
+        }
+        ch.hasBankLabel = row.Has(Column::BankLabel);
+        if (ch.hasBankLabel) {
+          ReadLabel(row.Get(Column::BankLabel), "bank label", ch.bankLabel, notes);
+        }
       }
-      ch.lockout = !skip.empty();
-      if (!ReadYesNo(row.Get(Column::Secure), ch.secure)) {
-        throw Refusal{"Secure " + Shown(Trim(row.Get(Column::Secure))) +
-                      " is none of Y, N or empty"};
-      }
-      if (!ReadYesNo(row.Get(Column::Priority), ch.priority)) {
-        throw Refusal{"Priority " + Shown(Trim(row.Get(Column::Priority))) +
-                      " is none of Y, N or empty"};
-      }
-      if (ch.priority && priorityLine) {
-        throw Refusal{"the priority channel is already given on LINE " +
-                      std::to_string(priorityLine)};
-      }
-      if (!ReadYesNo(row.Get(Column::BankEnabled), ch.bankEnabled, &ch.hasBankEnabled)) {
-        throw Refusal{"BankEnabled " + Shown(Trim(row.Get(Column::BankEnabled))) +
-                      " is none of Y, N or empty"};
-      }
-      ch.hasBankLabel = row.Has(Column::BankLabel);
-      if (ch.hasBankLabel) ReadLabel(row.Get(Column::BankLabel), "bank label", ch.bankLabel, notes);
     } catch (const Refusal& r) {
-      result.refused.push_back({ch.line, r.reason});
+      ++result.refusedCount;
+      result.problems.Add(ch.line, Severity::Refusal, r.reason);
       continue;
     }
 
@@ -277,8 +223,8 @@ ReadResult ReadChannels(std::string_view text, int at) {
       if (!first) {
         bankLabelLine[bank] = ch.line;
       } else if (std::memcmp(first->bankLabel, ch.bankLabel, kLabelSize) != 0) {
-        notes.push_back("bank " + std::to_string(bank + 1) + " has its label from LINE " +
-                        std::to_string(first->line) + "; this one is not used");
+        notes.push_back("bank " + std::to_string(bank + 1) + " has its label from " +
+                        Line(first->line) + "; this one is not used");
         std::memcpy(ch.bankLabel, first->bankLabel, kLabelSize);
       }
     }
@@ -287,16 +233,35 @@ ReadResult ReadChannels(std::string_view text, int at) {
       if (!first) {
         bankEnabledLine[bank] = ch.line;
       } else if (first->bankEnabled != ch.bankEnabled) {
-        notes.push_back("bank " + std::to_string(bank + 1) + " is enabled or not by LINE " +
-                        std::to_string(first->line) + "; this one is not used");
+        notes.push_back("bank " + std::to_string(bank + 1) + " is enabled or not by " +
+                        Line(first->line) + "; this one is not used");
         ch.bankEnabled = first->bankEnabled;
       }
     }
     if (ch.priority) priorityLine = ch.line;
-    if (at) ++next;
-    for (std::string& note : notes) result.warnings.push_back({ch.line, std::move(note)});
+    if (!ch.clear) {
+      for (Column c : IgnoredColumns::Columns()) ignored.Count(ch.line, c, row.Get(c));
+    }
+    if (at) {
+      result.named[ch.record] = true;
+      ++next;
+    }
+    for (std::string& note : notes) {
+      result.problems.Add(ch.line, Severity::Warning, std::move(note));
+    }
     result.rows.push_back(ch);
   }
+  if (reader.Error().line) {
+    result.fileError = reader.Error().reason;
+    result.fileErrorLine = reader.Error().line;
+    return result;
+  }
+  if (fromZero) {
+    result.problems.AddNote(zeroLine, Severity::Warning,
+                            "the Locations start at 0: placed from channel 1, Location 0 in "
+                            "channel 1 (--at N places the rows in file order from channel N)");
+  }
+  ignored.AddNotes(result.problems);
   return result;
 }
 

@@ -146,7 +146,10 @@ TEST_F(ImportTest, AnyRefusedRowWritesNothingUnlessSkipBad) {
   const std::string in = In("Location,Name,Frequency\r\n1,GOOD,146.52\r\n2,BAD,1700\r\n");
   clitest::Result r = Run({"import", in, "FIELD"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "LINE 3: '1700' MHz is outside the radio's bands\nzq5270-cli: " + in +
+  EXPECT_EQ(r.err, in +
+                       ":3: '1700' MHz is outside the radio's bands (the nearest is 806-956 "
+                       "MHz)\nzq5270-cli: " +
+                       in +
                        ": 1 of 2 rows refused; nothing written (--skip-bad writes the good "
                        "rows)\n");
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
@@ -163,7 +166,7 @@ TEST_F(ImportTest, AnyRefusedRowWritesNothingUnlessSkipBad) {
   clitest::Result d = Run({"diff", "BEFORE", "FIELD"});
   EXPECT_EQ(d.out,
             "channel 1 (bank 1 channel 1): frequency 29.0000 -> 146.5200, label 'SIXTEEN CHARS "
-            "OK' -> 'GOOD', L/O yes -> no\n");
+            "OK' -> 'GOOD'\n");
 }
 
 TEST_F(ImportTest, AtPlacesRowsFromAChannelAndKeepsTheRest) {
@@ -175,7 +178,7 @@ TEST_F(ImportTest, AtPlacesRowsFromAChannelAndKeepsTheRest) {
             "channel 99 (bank 10 channel 9): frequency 136.2400 -> 146.5200, label 'SAY \"HI\"' -> "
             "'ONE'\n"
             "channel 100 (bank 10 channel 10): frequency 406.2000 -> 146.5300, label '  LEAD' -> "
-            "'TWO', L/O yes -> no\n");
+            "'TWO'\n");
 }
 
 TEST_F(ImportTest, BadInputAndUnwritableMemoriesChangeNothing) {
@@ -189,7 +192,7 @@ TEST_F(ImportTest, BadInputAndUnwritableMemoriesChangeNothing) {
       {{"import", m.tempDir + "/missing.csv"},
        "zq5270-cli: " + m.tempDir + "/missing.csv: No such file or directory\n"},
       {{"import", noHeader, "FIELD"},
-       "zq5270-cli: " + noHeader + ": no Frequency column in the header line\n"},
+       "zq5270-cli: " + noHeader + ":1: no Frequency column in the header line\n"},
       {{"import", noHeader, "WRONG"},
        "zq5270-cli: " + m.dir +
            "/WRONG.DAT: not a memory file (12 bytes, where a memory file "

@@ -21,22 +21,29 @@ std::string Chirp(int location, const std::string& name, const std::string& freq
          ",,0.000000,,88.5,88.5,023,NN,FM,5.00," + skip + ",,,,,";
 }
 
-// Accepted rows as "record freq 'label' flags", then the problems as "LINE N: reason".
+// Accepted rows as "record freq 'label' flags", then the problems in line order as
+// "LINE N: reason", a run of one message with " xN" after it.
 std::vector<std::string> Render(const csv::ReadResult& r) {
   std::vector<std::string> out;
-  if (!r.fileError.empty()) out.push_back("FILE: " + r.fileError);
+  if (!r.fileError.empty()) {
+    std::string line = r.fileErrorLine ? "LINE " + std::to_string(r.fileErrorLine) + ": " : "";
+    out.push_back("FILE: " + line + r.fileError);
+  }
   for (const csv::ChannelRow& row : r.rows) {
+    if (row.clear) {
+      out.push_back(std::to_string(row.record + 1) + " cleared");
+      continue;
+    }
     char text[128];
     std::snprintf(text, sizeof text, "%d %ld '%.16s'%s%s%s", row.record + 1, long(row.freq),
                   row.label, row.lockout ? " L/O" : "", row.secure ? " SEC" : "",
                   row.priority ? " PRI" : "");
     out.push_back(text);
   }
-  for (const csv::Problem& p : r.warnings) {
-    out.push_back("LINE " + std::to_string(p.line) + ": warning: " + p.reason);
-  }
-  for (const csv::Problem& p : r.refused) {
-    out.push_back("LINE " + std::to_string(p.line) + ": " + p.reason);
+  for (const csv::Problem& p : r.problems.InLineOrder()) {
+    out.push_back("LINE " + std::to_string(p.line) + ": " +
+                  (p.severity == csv::Severity::Warning ? "warning: " : "") + p.reason +
+                  (p.rows > 1 ? " x" + std::to_string(p.rows) : ""));
   }
   return out;
 }
@@ -114,12 +121,16 @@ TEST(ReadChannels, TableOfCases) {
       {"a header alone", "Location,Frequency\r\n\r\n", 0, {}},
       {"band edges",
        "Location,Frequency\r\n1,29.0000\r\n2,28.9999\r\n3,54.0000\r\n4,54.0100\r\n5,1700\r\n"
-       "6,956.0000\r\n7,0\r\n",
+       "6,956.0000\r\n7,0\r\n8,100\r\n9,300\r\n10,700\r\n",
        0,
        {"1 290000 '" + std::string(kB16) + "'", "3 540000 '" + std::string(kB16) + "'",
-        "6 9560000 '" + std::string(kB16) + "'", "LINE 3: outside the radio's bands",
-        "LINE 5: outside the radio's bands", "LINE 6: outside the radio's bands",
-        "LINE 8: outside the radio's bands"}},
+        "6 9560000 '" + std::string(kB16) + "'",
+        "LINE 3: outside the radio's bands (the nearest is 29-54 MHz)",
+        "LINE 5: outside the radio's bands (the nearest is 29-54 MHz)",
+        "LINE 6: outside the radio's bands (the nearest is 806-956 MHz)",
+        "LINE 8: outside the radio's bands (the nearest is 29-54 MHz)",
+        "LINE 9: (the nearest is 118-174 MHz)", "LINE 10: (the nearest is 406-512 MHz)",
+        "LINE 11: (the nearest is 806-956 MHz)"}},
       // The editor stores 54.0025 as 54.0050, a value it refuses when typed as such.
       {"what the editor stores at a band's upper limit comes back",
        "Location,Frequency\r\n1,54.005000\r\n2,956.012500\r\n3,54.0051\r\n4,956.0250\r\n",
@@ -137,8 +148,8 @@ TEST(ReadChannels, TableOfCases) {
        "Location,Frequency\r\n1,146.5200001\r\n2,abc\r\n3,\r\n4,\"146,52\"\r\n5,-146.52\r\n"
        "6,146\r\n",
        0,
-       {"6 1460000 '" + std::string(kB16) + "'", "LINE 2: more than six decimals",
-        "LINE 3: no frequency in MHz", "LINE 4: no frequency", "LINE 5: no frequency in MHz",
+       {"3 cleared", "6 1460000 '" + std::string(kB16) + "'", "LINE 2: more than six decimals",
+        "LINE 3: no frequency in MHz", "LINE 5: no frequency in MHz",
         "LINE 6: no frequency in MHz"}},
       {"labels: sixteen kept, longer cut with a warning",
        "Location,Name,Frequency\r\n1,SIXTEEN CHARS OK,146.52\r\n2,SEVENTEEN CHARS!!,146.52\r\n",
@@ -148,14 +159,15 @@ TEST(ReadChannels, TableOfCases) {
       {"non-ASCII and control characters refused",
        "Location,Name,Frequency\r\n1,Caf\xC3\xA9,146.52\r\n2,TAB\tX,146.52\r\n",
        0,
-       {"LINE 2: the radio cannot hold", "LINE 3: the radio cannot hold"}},
+       {"LINE 2: the name 'Caf\xC3\xA9' holds a character the radio cannot hold",
+        "LINE 3: the name 'TAB?X' holds"}},
       {"locations: duplicates, out of range, not numbers",
-       "Location,Frequency\r\n5,146.52\r\n5,146.53\r\n0,146.52\r\n101,146.52\r\nx,146.52\r\n"
+       "Location,Frequency\r\n5,146.52\r\n5,146.53\r\n-1,146.52\r\n101,146.52\r\nx,146.52\r\n"
        "8,1700\r\n8,146.52\r\n",
        0,
-       {"5 1465200 '" + std::string(kB16) + "'", "LINE 3: location 5 is already given on LINE 2",
+       {"5 1465200 '" + std::string(kB16) + "'", "LINE 3: location 5 is already given on line 2",
         "LINE 4: is no channel", "LINE 5: is no channel", "LINE 6: is no channel",
-        "LINE 7: outside", "LINE 8: location 8 is already given on LINE 7"}},
+        "LINE 7: outside", "LINE 8: location 8 is already given on line 7"}},
       {"Skip S and P lock out; anything else is refused",
        "Location,Frequency,Skip\r\n1,146.52,S\r\n2,146.52,P\r\n3,146.52,\r\n4,146.52,X\r\n",
        0,
@@ -166,13 +178,67 @@ TEST(ReadChannels, TableOfCases) {
        "3,146.52,maybe,,\r\n12,146.52,,,1\r\n",
        0,
        {"1 1465200 '" + std::string(kB16) + "' SEC PRI",
-        "LINE 3: the priority channel is already given on LINE 2", "LINE 4: Secure 'maybe'",
+        "LINE 3: the priority channel is already given on line 2", "LINE 4: Secure 'maybe'",
         "LINE 5: bank '1' does not hold location 12"}},
       {"--at places rows in file order and runs out after 100",
        "Location,Frequency\r\n1,146.52\r\n2,1700\r\n1,146.53\r\n2,146.54\r\n",
        99,
        {"99 1465200 '" + std::string(kB16) + "'", "100 1465300 '" + std::string(kB16) + "'",
         "LINE 3: outside", "LINE 5: no channel left after 100"}},
+      {"--at: a row without a frequency clears nothing and is refused",
+       "Name,Frequency\r\nA,\r\n",
+       5,
+       {"LINE 2: no frequency"}},
+      {"a file numbered from 0 goes one channel up, with one warning",
+       "Location,Frequency\r\n1,146.53\r\n0,146.52\r\n99,146.54\r\n100,146.55\r\n",
+       0,
+       {"2 1465300 '" + std::string(kB16) + "'", "1 1465200 '" + std::string(kB16) + "'",
+        "100 1465400 '" + std::string(kB16) + "'",
+        "LINE 3: warning: the Locations start at 0: placed from channel 1",
+        "LINE 5: location '100' is no channel (0 to 99 in a file numbered from 0"}},
+      {"an empty Frequency clears; empty rows and a DOS end-of-file byte are nothing",
+       ",,\r\nLocation,Name,Frequency\r\n,,\r\n4,,\r\n \t, ,\"\"\r\n5,X,146.52\r\n\x1A",
+       0,
+       {"4 cleared", "5 1465200 'X               '"}},
+      {"UTF-16 with its byte-order mark",
+       std::string("\xFF\xFEL\0o\0", 6),
+       0,
+       {"FILE: UTF-16 is not read: save as UTF-8 or ASCII"}},
+      {"UTF-16 without one",
+       std::string("L\0o\0c\0", 6),
+       0,
+       {"FILE: UTF-16 is not read: save as UTF-8 or ASCII"}},
+      {"a file parted by semicolons gets a hint",
+       "Location;Name;Frequency\r\n1;A;146,52\r\n",
+       0,
+       {"FILE: LINE 1: no Frequency column in the header line; its fields are parted by ';'"}},
+      {"a column named twice is refused, naming both",
+       "Location, Frequency ,Name,frequency\r\n1,146.52,A,146.53\r\n",
+       0,
+       {"FILE: LINE 1: the header line names Frequency twice: column 2 'Frequency' and "
+        "column 4 'frequency'"}},
+      {"a run of one message is one with its count; good rows between do not part it",
+       "Location,Frequency\r\n1,1700\r\n2,1700\r\n3,146.52\r\n4,1700\r\n5,x\r\n6,1700\r\n",
+       0,
+       {"3 1465200 '" + std::string(kB16) + "'", "LINE 2: (the nearest is 806-956 MHz) x3",
+        "LINE 6: 'x' is no frequency", "LINE 7: '1700' MHz is outside"}},
+      {"what the radio cannot keep is said once a column, at its first row",
+       kChirpHeader + "\r\n" +
+           "1,A,146.52,+,0.6,TSQL,88.5,100.0,023,NN,AM,5.00,,note,CQCQCQ,,,\r\n" +
+           "2,B,146.52,,0,,88.5,88.5,023,NN,Auto,5.00,,,,,,\r\n" +
+           "3,C,146.52,,0,,88.5,88.5,023,NN,NFM,5.00,,,,,,\r\n" +
+           "4,D,146.52,,0,,88.5,88.5,023,NN,am,5.00,,,,,,\r\n" +
+           "5,E,146.52,,0,,88.5,88.5,023,NN,fm,5.00,,,,,,\r\n" +
+           "6,F,1700,,0,,88.5,88.5,023,NN,WFM,5.00,,,,,,\r\n",
+       0,
+       {"1 1465200 'A               '", "2 1465200 'B               '",
+        "3 1465200 'C               '", "4 1465200 'D               '",
+        "5 1465200 'E               '",
+        "LINE 2: warning: Duplex + on 1 row: this radio only receives",
+        "LINE 2: warning: Tone TSQL on 1 row: this radio keeps no tones",
+        "LINE 2: warning: Mode AM, NFM on 3 rows: this radio picks the mode by band",
+        "LINE 2: warning: Comment on 1 row: this radio keeps no comments",
+        "LINE 2: warning: URCALL on 1 row: this radio has no D-STAR", "LINE 7: outside"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> got = Render(csv::ReadChannels(c.text, c.at));
@@ -190,8 +256,9 @@ TEST(ReadChannels, TheFirstRowOfABankDecidesItsLabelAndEnable) {
       "11,146.52,,\r\n",
       0);
   ASSERT_EQ(r.rows.size(), 3u);
-  ASSERT_EQ(r.warnings.size(), 2u);
-  EXPECT_EQ(r.warnings[0].line, 3);
+  std::vector<csv::Problem> warnings = r.problems.InLineOrder();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].line, 3);
   EXPECT_EQ(std::string(r.rows[1].bankLabel, 16), "ONE             ");
   EXPECT_TRUE(r.rows[1].bankEnabled);
   // An empty BankLabel blanks the label; an empty BankEnabled says nothing.

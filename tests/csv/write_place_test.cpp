@@ -55,7 +55,7 @@ TEST_F(CsvImageTest, PlacingMarksChannelsChangedAndEnablesABankByItsFirstFrequen
   csv::ReadResult read = csv::ReadChannels(
       "Location,Name,Frequency,Skip\r\n6,NEW,146.52,S\r\n31,THIRTY-ONE,121.5,\r\n", 0);
   ASSERT_EQ(read.rows.size(), 2u);
-  csv::PlaceChannels(image, read.rows);
+  csv::PlaceChannels(image, read);
 
   EXPECT_EQ(image[5].Flags, zq::FLAG_HAS_FREQ | zq::FLAG_LOCKOUT | 0x01);
   EXPECT_EQ(zq::GetFreq(image[5]), 1465200);
@@ -74,8 +74,7 @@ TEST_F(CsvImageTest, BankEnabledAndPriorityColumnsDecide) {
   csv::PlaceChannels(image,
                      csv::ReadChannels("Location,Frequency,BankEnabled,BankLabel,Priority\r\n"
                                        "1,146.52,N,FIRST,\r\n22,146.52,Y,,Y\r\n",
-                                       0)
-                         .rows);
+                                       0));
   EXPECT_EQ(zq::GetMarks(image[zq::HEADER_RECORD]) & zq::BANK_MASK_BITS, 0x0004);
   EXPECT_EQ(image[zq::HEADER_RECORD].Flags, 0x32);
   EXPECT_EQ(std::string(image[zq::BANK_RECORD].Label, 16), "FIRST           ");
@@ -88,9 +87,9 @@ TEST_F(CsvImageTest, AFullMemoryComesBackThroughExportAndImport) {
   test::FillFullMemory(full);
   csv::ReadResult read = csv::ReadChannels(csv::WriteChannels(full), 0);
   EXPECT_TRUE(read.fileError.empty());
-  EXPECT_TRUE(read.refused.empty()) << read.refused[0].reason;
-  EXPECT_TRUE(read.warnings.empty()) << read.warnings[0].reason;
-  csv::PlaceChannels(image, read.rows);
+  EXPECT_EQ(read.refusedCount, 0);
+  EXPECT_TRUE(read.problems.InLineOrder().empty()) << read.problems.InLineOrder()[0].reason;
+  csv::PlaceChannels(image, read);
   for (int i = 0; i < 100; ++i) {
     EXPECT_EQ(image[i].Flags, full[i].Flags) << i;
     EXPECT_EQ(zq::GetFreq(image[i]), zq::GetFreq(full[i])) << i;

@@ -100,6 +100,45 @@ def transfers_at_a_lines_pace(r):
             radio.stop()
 
 
+def sample_memory(data):
+    """FIELD.DAT of the sample memory in data: its path and its bytes."""
+    field = os.path.join(data, "FIELD.DAT")
+    subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
+                    field], check=True)
+    with open(field, "rb") as f:
+        return field, f.read()
+
+
+def large_lists(r):
+    """A channel list just under the size cap, of empty rows or of rows refused each for
+    its own reason: the import stays within 100 MB of address space (it reads row by row)
+    and says at most a screenful."""
+    limit = 100 << 20
+    set_limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    cap = 16 << 20
+    with tempfile.TemporaryDirectory() as data:
+        field, before = sample_memory(data)
+        header = b"Location,Frequency\n"
+        empty = header + b",,,,\n" * ((cap - len(header)) // 5)
+        rows, size, n = [], len(header), 0
+        while size < cap - 64:
+            rows.append(b"x%d,146.52\n" % n)
+            size += len(rows[-1])
+            n += 1
+        bad = header + b"".join(rows)
+        for name, text, status in [("empty.csv", empty, 0), ("bad.csv", bad, 1)]:
+            path = os.path.join(data, name)
+            with open(path, "wb") as f:
+                f.write(text)
+            p = cli(r, ["import", path, "FIELD"], data, preexec_fn=set_limit)
+            lines = p.stderr.decode(errors="replace").splitlines()
+            check(p.returncode == status, "%s: status %d: %s" % (name, p.returncode, lines[-3:]))
+            check(len(lines) <= 25, "%s: %d lines of messages" % (name, len(lines)))
+        check(lines[-2].endswith("and %d more refused rows" % (n - 20)), "bad.csv: %s" % lines[-3:])
+        with open(field, "rb") as f:
+            check(f.read() == before, "FIELD.DAT changed")
+
+
 def installed_files(r):
     with tempfile.TemporaryDirectory() as prefix:
         subprocess.run(["cmake", "--install", r.args.build, "--prefix", prefix], check=True,
@@ -148,6 +187,7 @@ CASES = [
     ("the companion in pipes, with its statuses", pipes_and_statuses),
     ("a file-size limit fails the writes and changes no file", file_size_limit),
     ("stamps and verify against the virtual radio at a line's pace", transfers_at_a_lines_pace),
+    ("a channel list of 16 MB takes little memory and a screenful of messages", large_lists),
     ("cmake --install puts the programs and their manual pages in place", installed_files),
     ("cpack -G DEB packs the same files with their dependencies", debian_package),
 ]
