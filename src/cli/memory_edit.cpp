@@ -70,7 +70,12 @@ int MemoryEdit::Finish() {
     return 0;
   }
   SaveMemory(file_);
-  WriteOut(DifferencesText(Differences(before_, TakeSnapshot())));
+  try {
+    WriteOut(DifferencesText(Differences(before_, TakeSnapshot())));
+  } catch (const Failure& f) {
+    // The edit is made and saved; only its report did not get out.
+    if (!f.why.empty()) Complain(f.what, f.why);
+  }
   return 0;
 }
 
