@@ -33,20 +33,21 @@ int BankCommand(Invocation& call);
   "  --verify     read back every record written and name each channel, bank\n" \
   "               label or header field the radio holds otherwise (status 1)\n"
 // A memory that is only read may be a version of its history.
-#define VERSION_OPERAND                                                             \
-  "        FILE@VERSION is a version kept in FILE's history, VERSION its number\n"  \
-  "        (1 the newest) or id as 'history' lists them; a file whose name holds\n" \
-  "        an '@' is that file\n"
+#define VERSION_OPERAND                                                            \
+  "        FILE@VERSION is a version kept in FILE's history, VERSION its number\n" \
+  "        (1 the newest) or id as 'history' lists them; a file that is there\n"   \
+  "        under the whole name, '@' and all, is that file\n"
 // The operands and the end of the help of the editing subcommands.
 #define EDIT_FILE                                                                 \
   "  FILE      a memory name or a path to a memory file, as elsewhere; it must\n" \
   "            be there\n"
-#define EDIT_OPERANDS \
-  EDIT_FILE "  CHANNELS  N, N-M or a comma list of those (1,4,11-20); channels 1 to 100\n"
-#define EDIT_RESULT                                                                    \
-  "\nThe channels and banks that change are marked changed, so an update (F5) sends\n" \
-  "exactly them; the content FILE had is kept in its history. What changed is\n"       \
-  "printed as diff prints it. Exit status 0 done (also when nothing changed),\n"       \
+#define CHANNELS_OPERAND \
+  "  CHANNELS  N, N-M or a comma list of those (1,4,11-20); channels 1 to 100\n"
+#define EDIT_OPERANDS EDIT_FILE CHANNELS_OPERAND
+#define EDIT_RESULT                                                                      \
+  "\n\nThe channels and banks that change are marked changed, so an update (F5) sends\n" \
+  "exactly them; the content FILE had is kept in its history. What changed is\n"         \
+  "printed as diff prints it. Exit status 0 done (also when nothing changed),\n"         \
   "1 failed, 2 wrong usage.\n"
 #define TRANSFER_STATUS \
   "\nProgress goes to standard error. Exit status 0 done, 1 the link failed.\n"
@@ -138,22 +139,21 @@ const std::vector<Subcommand>& Subcommands() {
       {"clear", ClearCommand, "FILE CHANNELS", "empty channels as Alt-D does",
        EDIT_OPERANDS "\nThe priority channel and the enabled banks do not change." EDIT_RESULT},
       {"swap", SwapCommand, "FILE A B", "let two channels change places",
-       EDIT_OPERANDS
-       "  A, B      the two channels\n\nThe priority follows its channel." EDIT_RESULT},
+       EDIT_FILE "  A, B      the two channels\n\nThe priority follows its channel." EDIT_RESULT},
       {"copy", CopyCommand, "SOURCE[@VERSION] CHANNELS FILE [--at N]",
        "copy channels from another memory or a version into FILE",
        "  SOURCE    the memory to copy from, as FILE elsewhere; SOURCE@VERSION a\n"
-       "            version kept in its history (FIELD@1 the newest)\n" EDIT_OPERANDS
-       "  --at N    place them from channel N on, in the order given; without it,\n"
+       "            version kept in its history (FIELD@1 the newest)\n" CHANNELS_OPERAND EDIT_FILE
+       "\n  --at N    place them from channel N on, in the order given; without it,\n"
        "            each goes to its own number\n\n"
        "Empty channels are copied as empty. An empty channel given a frequency\n"
        "enables its bank; the priority channel does not change." EDIT_RESULT},
       {"sort", SortCommand, "FILE [--by frequency|label] [--bank N]",
        "sort the channels within each bank",
-       EDIT_OPERANDS "  --by frequency|label  the order (frequency unless told); labels without\n"
-                     "                        regard to case, blank ones after the others\n"
-                     "  --bank N              only bank N (1-10)\n\n"
-                     "Empty channels go last; the priority follows its channel." EDIT_RESULT},
+       EDIT_FILE "\n  --by frequency|label  the order (frequency unless told); labels without\n"
+                 "                        regard to case, blank ones after the others\n"
+                 "  --bank N              only bank N (1-10)\n\n"
+                 "Empty channels go last; the priority follows its channel." EDIT_RESULT},
       {"bank", BankCommand, "FILE N [--label TEXT] [--enable|--disable]",
        "set the label of bank N and whether it is enabled",
        EDIT_FILE "  N         the bank, 1 to 10\n"
