@@ -35,13 +35,17 @@ ReadMemory LoadOperand(const std::string& operand) {
   return read;
 }
 
-MemoryFile LoadForEditing(const std::string& operand) {
+MemoryFile ResolveForWriting(const std::string& operand) {
   if (NamesVersion(operand)) {
     throw Failure{Printable(operand),
                   "a version is only read; change the memory itself "
                   "('zq5270-cli restore' brings a version back)"};
   }
-  MemoryFile file = ResolveMemory(operand);
+  return ResolveMemory(operand);
+}
+
+MemoryFile LoadForEditing(const std::string& operand) {
+  MemoryFile file = ResolveForWriting(operand);
   if (!MemoryExists(file)) {
     throw Failure{file.shown, "no such memory ('zq5270-cli import' or 'receive' begins a new one)"};
   }

@@ -16,6 +16,10 @@ struct ReadMemory {
 // operand, '@' and all, is that file; so is one whose '@' is followed by a '/'.
 ReadMemory LoadOperand(const std::string& operand);
 
+// The memory a subcommand writes: a Failure when the operand names a version, which is
+// only read.
+MemoryFile ResolveForWriting(const std::string& operand);
+
 // Loads the memory an edit is made in: it must be there (a version is only read; a new
 // memory comes from import or receive).
 MemoryFile LoadForEditing(const std::string& operand);

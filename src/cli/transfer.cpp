@@ -164,7 +164,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
   std::string operand = operands.empty() ? "" : operands[0];
   ReadMemory read;
   MemoryFile& file = read.file;
-  if (kind == Transfer::Receive) file = ResolveMemory(operand);
+  if (kind == Transfer::Receive) file = ResolveForWriting(operand);
   Port port = ChoosePort(portOption);
   int key = kind == Transfer::Receive ? KEY_RECEIVE
             : kind == Transfer::Send  ? KEY_SEND

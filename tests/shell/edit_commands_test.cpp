@@ -1,6 +1,8 @@
 // set, clear, swap, copy, sort and bank: each change as the program's own commands make
 // it, marked so that an update sends exactly it, with the old content kept; refusals
 // that change nothing; and versions read by list, show and send.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <set>
 
@@ -156,6 +158,7 @@ TEST_F(Shell, RefusedEditsSayWhyAndLeaveTheMemoryAlone) {
       {{"swap", "FIELD", "1"}, 2, "missing operand"},
       {{"set", "GONE", "1", "--label", "X"}, 1, "no such memory"},
       {{"set", "FIELD@1", "1", "--label", "X"}, 1, "a version is only read"},
+      {{"receive", "FIELD@1"}, 1, "a version is only read"},
   };
   filestest::ImageBytes one;
   std::string oneBytes = one.str();
@@ -171,6 +174,13 @@ TEST_F(Shell, RefusedEditsSayWhyAndLeaveTheMemoryAlone) {
   EXPECT_TRUE(m.ReadFile("ONE.DAT") == oneBytes);
   EXPECT_TRUE(m.Ids("FIELD").empty() && m.Ids("ONE").empty());
   EXPECT_FALSE(m.FileExists("GONE.DAT"));
+
+  // A memory that cannot be saved: nothing is said to have changed.
+  ::chmod((m.dir + "/FIELD.DAT").c_str(), 0444);
+  EXPECT_EQ(Run({"set", "FIELD", "1", "--label", "X"}), 1);
+  EXPECT_NE(err.find("FIELD.DAT: could not be written"), std::string::npos) << err;
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(m.ReadFile("FIELD.DAT") == Base());
 }
 
 TEST_F(Shell, CopyTakesChannelsFromAVersionOrAnotherMemory) {
