@@ -18,7 +18,11 @@ namespace {
 // Flags, RadioCode, Freq and Label: what a record holds, its marks aside.
 constexpr size_t kContent = offsetof(zq::MemoryRecord, Marks);
 
-bool Differs(const zq::MemoryRecord& a, const zq::MemoryRecord& b) {
+bool Differs(const zq::MemoryRecord& a, const zq::MemoryRecord& b, bool channel) {
+  // The frequency an empty channel still carries no longer counts.
+  if (channel && !HasFreq(a) && !HasFreq(b)) {
+    return a.Flags != b.Flags || std::memcmp(a.Label, b.Label, sizeof a.Label) != 0;
+  }
   return std::memcmp(&a, &b, kContent) != 0;
 }
 
@@ -55,7 +59,7 @@ MemoryEdit::MemoryEdit(const std::string& operand)
 int MemoryEdit::Finish() {
   bool changed = false;
   for (int r = 0; r < zq::HEADER_RECORD; ++r) {
-    if (Differs(zq::MemoryImage[r], before_.records[r])) {
+    if (Differs(zq::MemoryImage[r], before_.records[r], r < zq::BANK_RECORD)) {
       zq::SetChanged(zq::MemoryImage[r]);
       changed = true;
     }

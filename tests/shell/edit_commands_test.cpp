@@ -120,6 +120,18 @@ TEST_F(Shell, AnUpdateAfterAnEditSendsTheEditedRecordsAndTheHeader) {
   EXPECT_TRUE(Marked(m.ReadFile("FIELD.DAT")).empty());
 }
 
+TEST_F(Shell, EmptyChannelsThatOnlyChangePlacesAreNotMarked) {
+  // Bank 3: an empty channel that still carries a frequency, an empty one, a full one.
+  filestest::ImageBytes image;
+  image.Freq(20, 4060000);
+  image.Flags(22, zq::FLAG_HAS_FREQ);
+  image.Freq(22, 4460000);
+  m.WriteFile("FIELD.DAT", image.str());
+  EXPECT_EQ(Run({"sort", "FIELD", "--bank", "3"}), 0) << err;
+  EXPECT_EQ(Marked(m.ReadFile("FIELD.DAT")), (std::set<int>{20, 22}))
+      << "channel 22 only holds another empty channel";
+}
+
 TEST_F(Shell, AnEditThatChangesNothingWritesNothing) {
   m.WriteFile("FIELD.DAT", Base());
   for (std::vector<std::string> args : {std::vector<std::string>{"sort", "FIELD"},
