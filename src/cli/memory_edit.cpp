@@ -98,9 +98,11 @@ int32_t ParseFrequency(const std::string& text) {
     throw UsageError{"'" + Printable(text) + "' MHz is outside the radio's bands (" + Bands() +
                      ")"};
   }
-  fraction.resize(6, '0');
-  if (std::stol(whole) * 1000000 + std::stol(fraction.substr(0, 6)) != long(freq) * 100 ||
-      fraction.find_first_not_of('0', 6) != std::string::npos) {
+  // In Hz, to tell a frequency that had to be moved onto the band's step.
+  std::string micro = fraction.substr(0, 6);
+  micro.resize(6, '0');
+  bool beyondHz = fraction.size() > 6 && fraction.find_first_not_of('0', 6) != std::string::npos;
+  if (beyondHz || std::stol(whole) * 1000000 + std::stol(micro) != long(freq) * 100) {
     zq::MemoryRecord r{};
     zq::SetFreq(r, freq);
     r.Flags = zq::FLAG_HAS_FREQ;

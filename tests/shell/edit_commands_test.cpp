@@ -143,6 +143,14 @@ TEST_F(Shell, AnEditThatChangesNothingWritesNothing) {
     EXPECT_NE(err.find("FIELD.DAT: nothing to change; left as it was"), std::string::npos) << err;
   }
   EXPECT_TRUE(m.Ids("FIELD").empty());
+
+  // On the step already, or not: only a value that was moved is said to be.
+  for (const char* freq : {"146.52", "146.5200000", "146.52000001"}) {
+    EXPECT_EQ(Run({"set", "FIELD", "1", "--frequency", freq}), 0) << err;
+    EXPECT_EQ(err.find("off the band's step") != std::string::npos,
+              std::string(freq) == "146.52000001")
+        << freq << ": " << err;
+  }
 }
 
 TEST_F(Shell, RefusedEditsSayWhyAndLeaveTheMemoryAlone) {
