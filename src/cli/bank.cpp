@@ -14,7 +14,7 @@ int BankCommand(Invocation& call) {
   std::optional<std::string> labelText = args.Value(nullptr, "--label");
   bool enable = args.Flag("--enable"), disable = args.Flag("--disable");
   std::vector<std::string> operands = args.Operands(2, 2);
-  int bank = ParseBank(operands[1], "BANK");
+  int bank = ParseBank(operands[1]);
   if (enable && disable) throw UsageError{"--enable and --disable: give one"};
   if (!labelText && !enable && !disable) {
     throw UsageError{"nothing to set: give --label, --enable or --disable"};

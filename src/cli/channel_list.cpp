@@ -54,12 +54,9 @@ int ParseChannel(const std::string& text) {
   return n - 1;
 }
 
-int ParseBank(const std::string& text, const std::string& what) {
+int ParseBank(const std::string& text) {
   int n = Number(text, 10);
-  if (n == 0) {
-    throw UsageError{what + " wants a bank from 1 to 10 (the tenth is 10), not '" +
-                     Printable(text) + "'"};
-  }
+  if (n == 0) throw UsageError{"'" + Printable(text) + "' is no bank (1 to 10; the tenth is 10)"};
   return n - 1;
 }
 

@@ -11,8 +11,8 @@ namespace cli {
 std::vector<int> ParseChannels(const std::string& text);
 // One channel, as a record 0..99.
 int ParseChannel(const std::string& text);
-// A bank 1-10, as a bank index 0..9; what names it in messages ("--bank", "BANK").
-int ParseBank(const std::string& text, const std::string& what);
+// A bank 1-10, as a bank index 0..9.
+int ParseBank(const std::string& text);
 
 // "channel 5", "channels 1-3, 7" for messages.
 std::string ChannelsText(const std::vector<int>& records);

@@ -42,7 +42,7 @@ int SortCommand(Invocation& call) {
   if (by != "frequency" && by != "label") {
     throw UsageError{"--by wants frequency or label, not '" + Printable(by) + "'"};
   }
-  int only = bankText ? ParseBank(*bankText, "--bank") : -1;
+  int only = bankText ? ParseBank(*bankText) : -1;
 
   MemoryEdit edit(operands[0]);
   const zq::MemoryRecord* old = edit.before().records;

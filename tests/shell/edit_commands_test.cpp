@@ -171,7 +171,7 @@ TEST_F(Shell, RefusedEditsSayWhyAndLeaveTheMemoryAlone) {
       {{"set", "FIELD", "1"}, 2, "nothing to set"},
       {{"set", "FIELD", "1", "--secure", "maybe"}, 2, "--secure wants yes or no"},
       {{"bank", "ONE", "1", "--disable"}, 1, "bank 1 is the only enabled bank"},
-      {{"bank", "FIELD", "11", "--label", "X"}, 2, "a bank from 1 to 10"},
+      {{"bank", "FIELD", "11", "--label", "X"}, 2, "'11' is no bank (1 to 10"},
       {{"bank", "FIELD", "1", "--enable", "--disable"}, 2, "give one"},
       {{"sort", "FIELD", "--by", "colour"}, 2, "--by wants frequency or label"},
       {{"copy", "FIELD", "1-3", "FIELD", "--at", "99"}, 2, "3 channels do not fit"},
