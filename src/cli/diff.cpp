@@ -1,9 +1,9 @@
-// diff A B: what differs between two memories, one line per channel, bank label, bank
-// enable, priority or stamp, old -> new. Exit 0 the same, 1 different, 2 trouble.
+// diff [--json] A B: what differs between two memories, one line per channel, bank label,
+// bank enable, priority or stamp, old -> new. Exit 0 the same, 1 different, 2 trouble.
 #include "cli/args.h"
-#include "cli/memory_changes.h"
-#include "cli/memory_file.h"
-#include "cli/memory_version.h"
+#include "cli/differences.h"
+#include "cli/json.h"
+#include "cli/memory_operand.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 
@@ -11,29 +11,41 @@ namespace cli {
 
 namespace {
 constexpr int kTrouble = 2;
+
+std::string Json(const ReadMemory& a, const ReadMemory& b, const std::vector<Change>& changes) {
+  std::vector<std::string> items;
+  for (const Change& c : changes) items.push_back(ChangeJson(c));
+  return JsonDocument({{"a", JsonString(a.file.shown)},
+                       {"b", JsonString(b.file.shown)},
+                       {"same", JsonBool(changes.empty())},
+                       {"changes", JsonArray(items)}});
+}
 }  // namespace
 
 int DiffCommand(Invocation& call) {
   Snapshot a, b;
+  ReadMemory ra, rb;
+  bool json = false;
   try {
     ArgList args(call);
+    json = args.Flag("--json");
     std::vector<std::string> operands = args.Operands(2, 2);
-    LoadMemoryOrVersion(operands[0]);
+    ra = LoadOperand(operands[0]);
     a = TakeSnapshot();
-    LoadMemoryOrVersion(operands[1]);
+    rb = LoadOperand(operands[1]);
     b = TakeSnapshot();
   } catch (Failure& f) {
     f.status = kTrouble;
     throw;
   }
-  std::string out = ChangeLines(CompareMemories(a, b));
+  std::vector<Change> changes = Differences(a, b);
   try {
-    WriteOut(out);
+    WriteOut(json ? Json(ra, rb, changes) : DifferencesText(changes));
   } catch (Failure& f) {
     f.status = kTrouble;
     throw;
   }
-  return out.empty() ? 0 : 1;
+  return changes.empty() ? 0 : 1;
 }
 
 }  // namespace cli

@@ -1,7 +1,7 @@
-// export [FILE] [-o OUT.csv]: the channels as CSV, on standard output or into OUT.
+// export [FILE[@VERSION]] [-o OUT.csv]: the channels as CSV, on standard output or into OUT.
 #include "cli/args.h"
 #include "cli/host_files.h"
-#include "cli/memory_file.h"
+#include "cli/memory_operand.h"
 #include "cli/subcommand.h"
 #include "csv/channel_rows.h"
 
@@ -11,8 +11,7 @@ int ExportCommand(Invocation& call) {
   ArgList args(call);
   std::string out = args.Value("-o", "--output").value_or("-");
   std::vector<std::string> operands = args.Operands(0, 1);
-  MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
-  LoadMemory(file);
+  LoadOperand(operands.empty() ? "" : operands[0]);
   WriteHostFile(out, csv::WriteChannels(zq::MemoryImage));
   return 0;
 }

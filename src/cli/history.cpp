@@ -1,8 +1,9 @@
-// history [FILE]: the versions kept of a memory, newest first.
+// history [--json] [FILE]: the versions kept of a memory, newest first.
 #include <cstdio>
 #include <cstring>
 
 #include "cli/args.h"
+#include "cli/json.h"
 #include "cli/memory_file.h"
 #include "cli/memory_version.h"
 #include "cli/messages.h"
@@ -14,6 +15,7 @@ namespace cli {
 
 int HistoryCommand(Invocation& call) {
   ArgList args(call);
+  bool json = args.Flag("--json");
   std::vector<std::string> operands = args.Operands(0, 1);
   MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
   if (file.byPath && !pc::InDataFolder(file.hostPath)) FindVersion(file, "1");  // a Failure
@@ -25,6 +27,7 @@ int HistoryCommand(Invocation& call) {
     LoadMemory(file);
     current.assign(reinterpret_cast<const char*>(zq::ImageBytes()), zq::IMAGE_SIZE);
   }
+  std::vector<std::string> items;
   std::string text = "  #  VERSION                 KEPT                 CHANNELS  DIFFERENT\n";
   for (size_t i = versions.size(); i-- > 0;) {
     std::string content;
@@ -39,6 +42,19 @@ int HistoryCommand(Invocation& call) {
                   versions.size() - i, versions[i].id.c_str(), t.year, t.month, t.day, t.hour,
                   t.minute, t.second, ChannelsInUse(bytes), different.c_str());
     text += line;
+    std::snprintf(line, sizeof line, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    items.push_back(JsonObject({{"number", std::to_string(versions.size() - i)},
+                                {"id", JsonString(versions[i].id)},
+                                {"kept", JsonString(line)},
+                                {"channels", std::to_string(ChannelsInUse(bytes))},
+                                {"different", present ? different : "null"}}));
+  }
+  if (json) {
+    WriteOut(JsonDocument({{"memory", JsonString(name)},
+                           {"present", JsonBool(present)},
+                           {"versions", JsonArray(items)}}));
+    return 0;
   }
   if (versions.empty()) {
     Note("no versions of " + name + " are kept");

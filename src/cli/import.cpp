@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "cli/args.h"
+#include "cli/differences.h"
 #include "cli/host_files.h"
-#include "cli/memory_changes.h"
+#include "cli/json.h"
 #include "cli/memory_file.h"
+#include "cli/memory_operand.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "csv/channel_rows.h"
@@ -55,11 +57,13 @@ int ImportCommand(Invocation& call) {
   bool skipBad = args.Flag("--skip-bad");
   bool dryRun = args.Flag("--dry-run");
   bool replace = args.Flag("--replace");
+  bool json = args.Flag("--json");
+  if (json && !dryRun) throw UsageError{"--json goes with --dry-run"};
   std::vector<std::string> operands = args.Operands(1, 2);
   const std::string& in = operands[0];
   std::string inShown = in == "-" ? "standard input" : Printable(in);
 
-  MemoryFile file = ResolveMemory(operands.size() > 1 ? operands[1] : "");
+  MemoryFile file = ResolveForWriting(operands.size() > 1 ? operands[1] : "");
   bool fresh = !MemoryExists(file);
   if (fresh) {
     zq::ResetImage();  // a new memory starts empty, as in the program
@@ -91,7 +95,19 @@ int ImportCommand(Invocation& call) {
   }
   std::string cleared = placed.cleared ? ", " + Channels(placed.cleared) + " cleared" : "";
   if (dryRun) {
-    WriteOut(ChangeLines(CompareMemories(before, after)));
+    std::vector<Change> changes = Differences(before, after);
+    if (json) {
+      std::vector<std::string> items;
+      for (const Change& c : changes) items.push_back(ChangeJson(c));
+      WriteOut(JsonDocument({{"memory", JsonString(file.shown)},
+                             {"csv", JsonString(inShown)},
+                             {"new", JsonBool(fresh)},
+                             {"channels", std::to_string(placed.channels)},
+                             {"cleared", std::to_string(placed.cleared)},
+                             {"changes", JsonArray(items)}}));
+      return 0;
+    }
+    WriteOut(DifferencesText(changes));
     Note(std::string(kProgramName) + ": " + inShown + ": " + Channels(placed.channels) +
          " would go into " + file.shown + (fresh ? " (a new memory)" : "") +
          (placed.cleared ? ", " + Channels(placed.cleared) + " would be cleared" : "") +

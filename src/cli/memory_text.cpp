@@ -34,6 +34,8 @@ int PriorityRecord(uint8_t priority) {
   return bank * 10 + channel;
 }
 
+uint8_t PriorityByte(int record) { return uint8_t(((record / 10 + 1) << 4) | (record % 10 + 1)); }
+
 std::string PriorityText(uint8_t priority) {
   int record = PriorityRecord(priority);
   if (record >= 0) return ChannelName(record);

@@ -18,5 +18,7 @@ std::string ChannelName(int record);
 std::string PriorityText(uint8_t priority);
 // The channel record a priority byte names, or -1.
 int PriorityRecord(uint8_t priority);
+// The priority byte that names channel record 0..99.
+uint8_t PriorityByte(int record);
 
 }  // namespace cli

@@ -1,4 +1,4 @@
-// ports: the serial devices, what COM1 and COM2 are set to, and who may open them.
+// ports [--json]: the serial devices, what COM1 and COM2 are set to, and who may open them.
 #include "cli/ports.h"
 
 #include <dirent.h>
@@ -15,6 +15,7 @@
 
 #include "cli/args.h"
 #include "cli/configuration.h"
+#include "cli/json.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "host/serial/com_port.h"
@@ -106,8 +107,10 @@ std::string AccessText(const std::string& path) {
 
 int PortsCommand(Invocation& call) {
   ArgList args(call);
+  bool json = args.Flag("--json");
   args.Operands(0, 0);
   std::string text;
+  std::vector<std::string> devices, comPorts;
   std::vector<PortEntry> ports = FindPorts(PortRoots{});
   if (ports.empty()) text += "No serial devices found.\n";
   size_t width = 0;
@@ -116,8 +119,12 @@ int PortsCommand(Invocation& call) {
   }
   for (const PortEntry& p : ports) {
     std::string name = p.target.empty() ? p.path : p.path + " -> " + p.target;
-    text += Padded(Printable(name), width) + "  " + Padded(p.kind, 8) + "  " +
-            AccessText(p.target.empty() ? p.path : p.target) + "\n";
+    std::string access = AccessText(p.target.empty() ? p.path : p.target);
+    text += Padded(Printable(name), width) + "  " + Padded(p.kind, 8) + "  " + access + "\n";
+    devices.push_back(JsonObject({{"path", JsonString(p.path)},
+                                  {"target", p.target.empty() ? "null" : JsonString(p.target)},
+                                  {"kind", JsonString(p.kind)},
+                                  {"access", JsonString(access)}}));
   }
 
   // The program's own port, when its configuration can be read.
@@ -135,19 +142,26 @@ int PortsCommand(Invocation& call) {
         "COM" + std::to_string(port + 1) + " is " + Printable(path) +
         (host::ComPortPathIsSet(port) ? std::string(" ($") + variable + ")" : " (the default)");
     if (port == current) line += ", the port the program uses";
-    line += ": ";
     // Looked at, not opened: opening a tty raises DTR and RTS on a cable that may be live.
     struct stat st;
+    std::string state;
     if (::stat(path.c_str(), &st) != 0) {
-      line += "nothing there now";
+      state = "nothing there now";
     } else if (!S_ISCHR(st.st_mode)) {
-      line += "no device (not a character device)";
+      state = "no device (not a character device)";
     } else {
-      line += "a device that " + AccessText(path);
+      state = "a device that " + AccessText(path);
     }
-    text += line + "\n";
+    text += line + ": " + state + "\n";
+    comPorts.push_back(
+        JsonObject({{"name", JsonString("COM" + std::to_string(port + 1))},
+                    {"path", JsonString(path)},
+                    {"variable", host::ComPortPathIsSet(port) ? JsonString(variable) : "null"},
+                    {"current", JsonBool(port == current)},
+                    {"state", JsonString(state)}}));
   }
-  WriteOut(text);
+  WriteOut(json ? JsonDocument({{"devices", JsonArray(devices)}, {"com", JsonArray(comPorts)}})
+                : text);
   return 0;
 }
 

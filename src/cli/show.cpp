@@ -1,20 +1,20 @@
-// show [FILE]: the channels that hold a frequency and the banks, as a compact table.
+// show [--json] [FILE]: the channels that hold a frequency and the banks, as a compact
+// table, or every channel and bank as one JSON object.
 #include <cstdio>
 
 #include "cli/args.h"
-#include "cli/memory_file.h"
+#include "cli/differences.h"
+#include "cli/json.h"
+#include "cli/memory_operand.h"
 #include "cli/memory_text.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 
 namespace cli {
 
-int ShowCommand(Invocation& call) {
-  ArgList args(call);
-  std::vector<std::string> operands = args.Operands(0, 1);
-  MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
-  LoadMemory(file);
-  const zq::MemoryRecord* image = zq::MemoryImage;
+namespace {
+
+std::string Table(const zq::MemoryRecord* image) {
   std::string stamp = LabelText(image[zq::HEADER_RECORD].Label);
   std::string text = "ID stamp: " + (stamp.empty() ? std::string("(none)") : stamp) + "\n";
   text += "Priority: " + PriorityText(image[zq::HEADER_RECORD].Flags) + "\n\n";
@@ -37,7 +37,45 @@ int ShowCommand(Invocation& call) {
                   LabelText(image[zq::BANK_RECORD + b].Label).c_str());
     text += line;
   }
-  WriteOut(text);
+  return text;
+}
+
+// Every channel, empty ones too (frequency null), so channel N is item N - 1.
+std::string Json(const MemoryFile& file, const zq::MemoryRecord* image) {
+  const zq::MemoryRecord& header = image[zq::HEADER_RECORD];
+  int priority = PriorityRecord(header.Flags);
+  std::vector<std::string> channels, banks;
+  for (int i = 0; i < 100; ++i) {
+    const zq::MemoryRecord& r = image[i];
+    channels.push_back(JsonObject({{"number", std::to_string(i + 1)},
+                                   {"bank", std::to_string(i / 10 + 1)},
+                                   {"frequency", FreqJson(r)},
+                                   {"label", JsonLabel(r.Label)},
+                                   {"lockout", JsonBool(r.Flags & zq::FLAG_LOCKOUT)},
+                                   {"secure", JsonBool(r.Flags & zq::FLAG_SECURE)},
+                                   {"priority", JsonBool(i == priority)}}));
+  }
+  uint16_t mask = zq::GetMarks(header);
+  for (int b = 0; b < 10; ++b) {
+    banks.push_back(JsonObject({{"number", std::to_string(b + 1)},
+                                {"label", JsonLabel(image[zq::BANK_RECORD + b].Label)},
+                                {"enabled", JsonBool((mask >> b) & 1)}}));
+  }
+  return JsonDocument({{"memory", JsonString(file.shown)},
+                       {"stamp", JsonLabel(header.Label)},
+                       {"priority", priority < 0 ? "null" : std::to_string(priority + 1)},
+                       {"channels", JsonArray(channels)},
+                       {"banks", JsonArray(banks)}});
+}
+
+}  // namespace
+
+int ShowCommand(Invocation& call) {
+  ArgList args(call);
+  bool json = args.Flag("--json");
+  std::vector<std::string> operands = args.Operands(0, 1);
+  ReadMemory read = LoadOperand(operands.empty() ? "" : operands[0]);
+  WriteOut(json ? Json(read.file, zq::MemoryImage) : Table(zq::MemoryImage));
   return 0;
 }
 

@@ -15,6 +15,12 @@ int UpdateCommand(Invocation& call);
 int VerifyCommand(Invocation& call);
 int HistoryCommand(Invocation& call);
 int RestoreCommand(Invocation& call);
+int SetCommand(Invocation& call);
+int ClearCommand(Invocation& call);
+int SwapCommand(Invocation& call);
+int CopyCommand(Invocation& call);
+int SortCommand(Invocation& call);
+int BankCommand(Invocation& call);
 
 // The FILE operand, in the help of every subcommand that takes one.
 #define FILE_OPERAND                                                          \
@@ -30,28 +36,50 @@ int RestoreCommand(Invocation& call);
   "  --verify     read back every record written (all, when there was nothing to\n" \
   "               send) and name each channel, bank label or header field the\n"    \
   "               radio holds otherwise (status 1)\n"
+// A memory that is only read may be a version of its history.
+#define VERSION_OPERAND                                                            \
+  "        FILE@VERSION is a version kept in FILE's history, VERSION its number\n" \
+  "        (1 the newest) or id as 'history' lists them; a file that is there\n"   \
+  "        under the whole name, '@' and all, is that file\n"
+// The operands and the end of the help of the editing subcommands.
+#define EDIT_FILE                                                                 \
+  "  FILE      a memory name or a path to a memory file, as elsewhere; it must\n" \
+  "            be there\n"
+#define CHANNELS_OPERAND \
+  "  CHANNELS  N, N-M or a comma list of those (1,4,11-20); channels 1 to 100\n"
+#define EDIT_OPERANDS EDIT_FILE CHANNELS_OPERAND
+#define EDIT_RESULT                                                                      \
+  "\n\nThe channels and banks that change are marked changed, so an update (F5) sends\n" \
+  "exactly them; the content FILE had is kept in its history. What changed is\n"         \
+  "printed as diff prints it. Exit status 0 done (also when nothing changed),\n"         \
+  "1 failed, 2 wrong usage.\n"
 #define TRANSFER_STATUS \
   "\nProgress goes to standard error. Exit status 0 done, 1 the link failed.\n"
 
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> table = {
-      {"list", ListCommand, "[FILE]", "print the listing of a memory as F8 prints it",
-       FILE_OPERAND "\nLines end in LF and the pages are parted by a form feed, for lp or less.\n"},
-      {"show", ShowCommand, "[FILE]", "show the channels and banks of a memory as a table",
-       FILE_OPERAND},
-      {"diff", DiffCommand, "A B", "say what differs between two memories",
-       "  A, B  memory names or paths, as FILE elsewhere, or FILE@VERSION for a\n"
-       "        version kept in FILE's history (as 'history' lists it)\n\n"
+      {"list", ListCommand, "[FILE[@VERSION]]", "print the listing of a memory as F8 prints it",
+       FILE_OPERAND VERSION_OPERAND
+       "\nLines end in LF and the pages are parted by a form feed, for lp or less.\n"},
+      {"show", ShowCommand, "[--json] [FILE[@VERSION]]",
+       "show the channels and banks of a memory as a table",
+       FILE_OPERAND VERSION_OPERAND
+       "  --json  every channel and bank as one JSON object (zq5270-cli(1) names\n"
+       "          its keys)\n"},
+      {"diff", DiffCommand, "[--json] A B", "say what differs between two memories",
+       "  A, B    memory names or paths, as FILE elsewhere, or FILE@VERSION for a\n"
+       "          version kept in FILE's history (as 'history' lists it)\n"
+       "  --json  the differences as one JSON object, one item per field\n\n"
        "One line per differing channel, bank label, bank enable, priority or stamp,\n"
        "old -> new. Exit status 0 when they are the same, 1 when they differ, 2 on\n"
        "trouble.\n"},
-      {"export", ExportCommand, "[FILE] [-o OUT.csv]", "write the channels as CSV",
-       FILE_OPERAND
+      {"export", ExportCommand, "[FILE[@VERSION]] [-o OUT.csv]", "write the channels as CSV",
+       FILE_OPERAND VERSION_OPERAND
        "  -o, --output OUT.csv  write into OUT.csv instead of standard output (never\n"
        "                        over a memory file)\n\n"
        "The CSV is what the generic CSV driver of common radio-programming tools\n"
        "reads, with the columns Bank, BankLabel, BankEnabled, Secure, Priority after.\n"},
-      {"import", ImportCommand, "IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--dry-run]",
+      {"import", ImportCommand, "IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--dry-run [--json]]",
        "read channels from CSV into a memory",
        "  IN.csv  the channel list ('-' is standard input); Location and Frequency\n"
        "          are needed, Name, Skip and our own columns are used when there\n" FILE_OPERAND
@@ -59,7 +87,8 @@ const std::vector<Subcommand>& Subcommands() {
        "  --at N      place the rows in file order from channel N (1-100) on\n"
        "  --replace   clear every channel the file does not name\n"
        "  --skip-bad  write the good rows even when some are refused\n"
-       "  --dry-run   check and print what would change (as diff), write nothing\n\n"
+       "  --dry-run   check and print what would change (as diff), write nothing\n"
+       "  --json      with --dry-run: what would change as one JSON object\n\n"
        "Frequencies are taken as the editor takes a typed one: outside the bands\n"
        "refused, off the band's step rounded. Names longer than 16 characters are\n"
        "cut; a character the radio cannot hold refuses the row. A column the file\n"
@@ -68,7 +97,8 @@ const std::vector<Subcommand>& Subcommands() {
        "are listed as IN.csv:LINE: reason; with any row refused nothing is written\n"
        "(status 1). Imported channels are marked changed, so an update sends\n"
        "exactly them.\n"},
-      {"ports", PortsCommand, "", "list the serial devices a radio cable could be on",
+      {"ports", PortsCommand, "[--json]", "list the serial devices a radio cable could be on",
+       "  --json  the same as one JSON object\n\n"
        "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
        "adapters and the built-in ports that answer, what COM1 and COM2 are set to\n"
        "($ZQ5270_COM1, $ZQ5270_COM2), and whether this user may open each.\n"},
@@ -78,10 +108,11 @@ const std::vector<Subcommand>& Subcommands() {
        "        (a new name begins a new memory)\n" PORT_OPTION
        "\nFILE is written only when the whole memory came; the content it had is kept\n"
        "in its history." TRANSFER_STATUS},
-      {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
+      {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [FILE[@VERSION]]",
        "send all of FILE to the radio, stamped, as F9 does",
-       FILE_OPERAND PORT_OPTION VERIFY_OPTION "\nFILE is saved afterwards, so its stamp and marks "
-                                              "say what the radio holds.\n" TRANSFER_STATUS},
+       FILE_OPERAND VERSION_OPERAND PORT_OPTION VERIFY_OPTION
+       "\nFILE is saved afterwards, so its stamp and marks say what the radio holds;\n"
+       "a version sent is not saved, and FILE is left as it is.\n" TRANSFER_STATUS},
       {"update", UpdateCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
        "send what changed in FILE since the radio saw it, as F5 does",
        FILE_OPERAND PORT_OPTION VERIFY_OPTION
@@ -95,15 +126,57 @@ const std::vector<Subcommand>& Subcommands() {
        "FILE's history). Nothing is written, to the radio or to FILE. Progress goes\n"
        "to standard error. Exit status 0 when the radio holds FILE, 1 when it holds\n"
        "something else, 2 on trouble (the link failed).\n"},
-      {"history", HistoryCommand, "[FILE]", "list the versions kept of a memory, newest first",
-       FILE_OPERAND "\nA version is the content a memory of the data folder had before a save, a\n"
+      {"history", HistoryCommand, "[--json] [FILE]",
+       "list the versions kept of a memory, newest first",
+       FILE_OPERAND "  --json  the versions as one JSON object\n\nA version is the content a "
+                    "memory of the data folder had before a save, a\n"
                     "receive, an import, a restore or a delete replaced or removed it: when, the\n"
                     "channels holding a frequency, the channels that differ from FILE now.\n"},
       {"restore", RestoreCommand, "FILE VERSION",
        "bring back a version of a memory, keeping the current content as one",
        FILE_OPERAND "  VERSION  its number in the history (1 the newest) or its name\n"
                     "           (12-20241231-235959: the twelfth kept, and when)\n\n"
-                    "For either memory of diff, FILE@VERSION names a version.\n"},
+                    "FILE@VERSION names a version wherever a memory is only read: show,\n"
+                    "list, export, diff, copy and send.\n"},
+      {"set", SetCommand,
+       "FILE CHANNELS [--frequency MHZ] [--label TEXT] [--lockout yes|no] [--secure yes|no] "
+       "[--priority]",
+       "set the frequency, label or attributes of channels, one value for all",
+       EDIT_OPERANDS
+       "\n  --frequency MHZ  taken as the editor takes a typed one: outside the bands\n"
+       "                   (29-54, 118-174 MHz at 5 kHz; 406-512, 806-956 MHz at\n"
+       "                   12.5 kHz) refused, off the band's step rounded; it unlocks\n"
+       "                   the channel, and an empty channel given one enables its bank\n"
+       "  --label TEXT     up to 16 characters of 7-bit text (longer is cut)\n"
+       "  --lockout yes|no, --secure yes|no\n"
+       "                   the channel's L/O and SECURE marks\n"
+       "  --priority       make the channel (one only) the priority channel\n\n"
+       "--lockout, --secure and --priority need a frequency: empty channels of a list\n"
+       "are passed over." EDIT_RESULT},
+      {"clear", ClearCommand, "FILE CHANNELS", "empty channels as Alt-D does",
+       EDIT_OPERANDS "\nThe priority channel and the enabled banks do not change." EDIT_RESULT},
+      {"swap", SwapCommand, "FILE A B", "let two channels change places",
+       EDIT_FILE "  A, B      the two channels\n\nThe priority follows its channel." EDIT_RESULT},
+      {"copy", CopyCommand, "SOURCE[@VERSION] CHANNELS FILE [--at N]",
+       "copy channels from another memory or a version into FILE",
+       "  SOURCE    the memory to copy from, as FILE elsewhere; SOURCE@VERSION a\n"
+       "            version kept in its history (FIELD@1 the newest)\n" CHANNELS_OPERAND EDIT_FILE
+       "\n  --at N    place them from channel N on, in the order given; without it,\n"
+       "            each goes to its own number\n\n"
+       "Empty channels are copied as empty. An empty channel given a frequency\n"
+       "enables its bank; the priority channel does not change." EDIT_RESULT},
+      {"sort", SortCommand, "FILE [--by frequency|label] [--bank N]",
+       "sort the channels within each bank",
+       EDIT_FILE "\n  --by frequency|label  the order (frequency unless told); labels without\n"
+                 "                        regard to case, blank ones after the others\n"
+                 "  --bank N              only bank N (1-10)\n\n"
+                 "Empty channels go last; the priority follows its channel." EDIT_RESULT},
+      {"bank", BankCommand, "FILE N [--label TEXT] [--enable|--disable]",
+       "set the label of bank N and whether it is enabled",
+       EDIT_FILE "  N         the bank, 1 to 10\n"
+                 "  --label TEXT         up to 16 characters of 7-bit text\n"
+                 "  --enable, --disable  whether the radio scans the bank; the last enabled bank\n"
+                 "                       cannot be disabled" EDIT_RESULT},
   };
   return table;
 }

@@ -7,6 +7,7 @@
 #include "cli/args.h"
 #include "cli/configuration.h"
 #include "cli/memory_file.h"
+#include "cli/memory_operand.h"
 #include "cli/messages.h"
 #include "cli/transfer_progress.h"
 #include "host/serial/com_port.h"
@@ -189,15 +190,23 @@ int RunTransfer(Invocation& call, Transfer kind) {
   bool verify = kind != Transfer::Receive && args.Flag("--verify");
   std::vector<std::string> operands = args.Operands(0, 1);
   ReadConfiguration();
-  MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
+  std::string operand = operands.empty() ? "" : operands[0];
+  ReadMemory read;
+  MemoryFile& file = read.file;
+  if (kind == Transfer::Receive) file = ResolveForWriting(operand);
   Port port = ChoosePort(portOption);
   port.speed = ChooseSpeed(baudOption);
   if (kind == Transfer::Receive) RefuseNonMemory(file);
   int key = kind == Transfer::Receive ? KEY_RECEIVE
             : kind == Transfer::Send  ? KEY_SEND
                                       : KEY_UPDATE;
-  if (kind != Transfer::Receive) LoadMemory(file);
+  if (kind != Transfer::Receive) read = LoadOperand(operand);
+  if (read.version && kind == Transfer::Update) {
+    throw UsageError{"update sends what changed in a memory; 'send' sends a version whole"};
+  }
   SelectMemory(file);
+  // A version is only read: it goes to the radio as it is, and FILE is not saved over.
+  auto save = [&] { return read.version || SaveQuietly(file); };
 
   TransferHost progress(pc::host(), port.device);
   int ok = 0;
@@ -229,7 +238,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
       Note("  " + file.shown + " is as it was");
     } else {
       TellPartialSend();
-      SaveQuietly(file);
+      save();
     }
     throw;
   }
@@ -248,7 +257,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
     return 0;
   }
   // A file that keeps its old stamp is work left undone, though the radio took it all.
-  bool saved = SaveQuietly(file);
+  bool saved = save();
   if (!ok) {
     int status = FailLink(port);
     TellPartialSend();
@@ -268,6 +277,11 @@ int RunTransfer(Invocation& call, Transfer kind) {
   }
   WriteOut("wrote " + std::to_string(sent) + " records of " + file.shown + " to the radio on " +
            port.shown + ", stamped " + std::string(zq::Header().Label, 16) + "\n");
+  if (read.version) {
+    Note("  " + file.shown +
+         " is a version, so no file was changed; the radio's stamp is no "
+         "memory's now, so the next update sends everything");
+  }
   if (verify) status = ReadBack(progress, key, port, "what was sent");
   return saved ? status : 1;
 }

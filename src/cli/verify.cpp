@@ -4,7 +4,7 @@
 
 #include "cli/args.h"
 #include "cli/configuration.h"
-#include "cli/memory_changes.h"
+#include "cli/differences.h"
 #include "cli/memory_file.h"
 #include "cli/memory_version.h"
 #include "cli/messages.h"
@@ -48,7 +48,7 @@ int Verify(Invocation& call) {
   if (!ReadBackRecords(progress, KEY_RECEIVE, port, file.shown + " is as it was")) {
     return kTrouble;
   }
-  std::string lines = ChangeLines(CompareMemories(expected, AsReceived(zq::ReadWire)));
+  std::string lines = DifferencesText(Differences(expected, AsReceived(zq::ReadWire)));
   if (lines.empty()) {
     WriteOut("read back " + std::to_string(zq::VerifyRecordsRead) + " records: the radio on " +
              port.shown + " holds what " + file.shown + " holds\n");

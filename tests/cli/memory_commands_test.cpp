@@ -47,6 +47,7 @@ TEST_F(CliTest, DiffSaysEachDifferenceInWordsAndExitsAsDiffDoes) {
                 zq::SetMarks(image[zq::HEADER_RECORD], 0x02B4);
                 image[zq::HEADER_RECORD].Flags = 0x11;
                 std::memset(image[zq::HEADER_RECORD].Label, 0, 16);
+                std::memcpy(image[5].Label, "O'HARE \\ \"T\"    ", 16);
               }));
   clitest::Result same = Run({"diff", "A", m.dir + "/A.DAT"});
   EXPECT_EQ(same.status, 0);
@@ -58,6 +59,7 @@ TEST_F(CliTest, DiffSaysEachDifferenceInWordsAndExitsAsDiffDoes) {
   EXPECT_EQ(
       r.out,
       "channel 1 (bank 1 channel 1): frequency 29.0000 -> 146.5200, L/O yes -> no\n"
+      "channel 6 (bank 1 channel 6): label 'x;y|z\\'~`{}' -> 'O\\'HARE \\\\ \"T\"'\n"
       "channel 42 (bank 5 channel 2): frequency 894.0750 -> --------, L/O no -> yes, secure yes "
       "-> no\n"
       "bank 1: enabled yes -> no\n"

@@ -2,6 +2,7 @@
 """zq5270-cli as a user runs it (pipes, data folder, exit statuses) and the installed
 files: the three programs and their manual pages, from cmake --install and from the
 Debian package."""
+import json
 import os
 import re
 import resource
@@ -12,6 +13,9 @@ import tempfile
 
 import tmuxlib as t
 from tmuxlib import check
+
+sys.path.insert(0, os.path.join(t.ROOT, "scripts"))
+import make_sample_memory as sample  # noqa: E402
 
 PROGRAMS = ["zq5270", "zq5270-cli", "zq5270-radio"]
 PAGES = ["zq5270.1", "zq5270-cli.1", "zq5270-radio.1"]
@@ -49,6 +53,69 @@ def pipes_and_statuses(r):
         bad = cli(r, ["nonsense"], data)
         check(bad.returncode == 2 and bad.stdout == b"" and
               bad.stderr.endswith(b"Try 'zq5270-cli --help'.\n"), "usage: %r" % bad.stderr)
+
+
+def edits_and_json(r):
+    """The editing subcommands on a memory, and every --json output read back by a JSON
+    parser, a foreign memory's label bytes included."""
+    with tempfile.TemporaryDirectory() as data:
+        image = sample.MemoryImage()
+        image.set_channel(0, 0, 146.52, "CALLING")
+        image.set_channel(0, 1, 162.55, 'SAY "HI" \\')
+        # What only another program writes: control codes and bytes beyond 7 bits.
+        image._put(1, 8, b"A\x01\x1bB\x81\x9a\xe1\x7f" + b" " * 8)
+        image.write(os.path.join(data, "FIELD.DAT"))
+
+        def ok(args):
+            p = cli(r, args, data)
+            check(p.returncode == 0, "%s: status %d: %r" % (args, p.returncode, p.stderr))
+            return p
+
+        def loads(args, status=0):
+            p = cli(r, args, data)
+            check(p.returncode == status, "%s: status %d: %r" % (args, p.returncode, p.stderr))
+            try:
+                return json.loads(p.stdout.decode("utf-8"))
+            except ValueError as e:
+                raise t.Failure("%s: not JSON (%s): %r" % (args, e, p.stdout[:200]))
+
+        ok(["set", "FIELD", "3-4", "--frequency", "446", "--label", "UHF \"Q\"", "--secure",
+            "yes"])
+        ok(["bank", "FIELD", "10", "--label", "TENTH", "--enable"])
+        ok(["swap", "FIELD", "1", "4"])
+        shown = loads(["show", "--json", "FIELD"])
+        ch = shown["channels"]
+        check(len(ch) == 100 and len(shown["banks"]) == 10, "show: %d channels" % len(ch))
+        check(ch[1]["label"] == "A\x01\x1bB\u00fc\u00dc\u00df\x7f", "foreign label: %r" % ch[1])
+        check(ch[3] == {"number": 4, "bank": 1, "frequency": "146.5200", "label": "CALLING",
+                        "lockout": False, "secure": False, "priority": True}, "channel 4: %r" % ch[3])
+        check(ch[2]["frequency"] == "446.0000" and ch[2]["label"] == 'UHF "Q"' and ch[2]["secure"],
+              "channel 3: %r" % ch[2])
+        check(ch[50]["frequency"] is None, "an empty channel: %r" % ch[50])
+        check(shown["priority"] == 4 and shown["banks"][9] == {"number": 10, "label": "TENTH",
+                                                               "enabled": True},
+              "priority and banks: %r %r" % (shown["priority"], shown["banks"][9]))
+
+        versions = loads(["history", "--json", "FIELD"])
+        check(versions["present"] and len(versions["versions"]) == 3 and
+              versions["versions"][0]["number"] == 1, "history: %r" % versions)
+        differ = loads(["diff", "--json", "FIELD@3", "FIELD"], status=1)
+        check(not differ["same"] and {"kind": "bank", "number": 10, "field": "label",
+                                      "from": "   BANK 0", "to": "TENTH"} in differ["changes"],
+              "diff: %r" % differ)
+        same = loads(["diff", "--json", "FIELD", "FIELD"])
+        check(same["same"] and same["changes"] == [], "diff of the same: %r" % same)
+        p = cli(r, ["import", "--dry-run", "--json", "-", "FIELD"], data,
+                input=b"Location,Frequency,Name\n5,146.55,NEW\n1,,\n")
+        check(p.returncode == 0, "import --dry-run --json: %d %r" % (p.returncode, p.stderr))
+        planned = json.loads(p.stdout.decode("utf-8"))
+        check(planned["memory"].endswith("FIELD.DAT") and planned["channels"] == 1 and
+              planned["cleared"] == 1 and {"kind": "channel", "number": 5, "field": "label",
+                                           "from": "", "to": "NEW"} in planned["changes"],
+              "import --dry-run --json: %r" % planned)
+        ports = loads(["ports", "--json"])
+        check(isinstance(ports["devices"], list) and
+              [c["name"] for c in ports["com"]] == ["COM1", "COM2"], "ports: %r" % ports)
 
 
 def file_size_limit(r):
@@ -185,6 +252,7 @@ def debian_package(r):
 
 CASES = [
     ("the companion in pipes, with its statuses", pipes_and_statuses),
+    ("the editing subcommands, and --json read back as JSON", edits_and_json),
     ("a file-size limit fails the writes and changes no file", file_size_limit),
     ("stamps and verify against the virtual radio at a line's pace", transfers_at_a_lines_pace),
     ("a channel list of 16 MB takes little memory and a screenful of messages", large_lists),
