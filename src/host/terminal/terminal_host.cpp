@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_host.h"
 
+#include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "host/terminal/colour_depth.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/screen_text.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
@@ -43,7 +45,11 @@ TerminalHost::TerminalHost()
       renderer_(ChooseColourDepth(std::getenv("COLORTERM"), std::getenv("TERM")),
                 StyleFor(Env("TERM"))) {
   linuxConsole_ = term_.rfind("linux", 0) == 0;
-  altScreen_ = !(linuxConsole_ || term_.rfind("vt1", 0) == 0 || term_.rfind("vt2", 0) == 0);
+  struct utsname uts;
+  bool consoleAlt = uname(&uts) == 0 && ConsoleHasAlternateScreen(uts.release);
+  altScreen_ = linuxConsole_ ? consoleAlt
+                             : !(term_.rfind("vt1", 0) == 0 || term_.rfind("vt2", 0) == 0);
+  renderer_.SetMonoShades(linuxConsole_);
   InstallSignalHandlers();
   serial_[0] = MakeComPort(0);
   serial_[1] = MakeComPort(1);
