@@ -8,6 +8,7 @@
 
 #include "host/terminal/attribute_sgr.h"
 #include "host/terminal/colour_depth.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/screen_text.h"
 
 namespace {
@@ -253,7 +254,8 @@ TEST(ScreenRenderer, SixteenColoursLeaveExactlyThePcAttributeOnTheConsole) {
   // Every attribute after every other, along the rows; then each cell changed again, so
   // the changes also come in the order of a partial redraw.
   std::vector<uint8_t> cells = BlankCells();
-  for (int i = 0; i < 25 * 80; ++i) Put(cells, i / 80, i % 80, 'x', uint8_t(i % 256 ^ i / 256 * 37));
+  for (int i = 0; i < 25 * 80; ++i)
+    Put(cells, i / 80, i % 80, 'x', uint8_t(i % 256 ^ i / 256 * 37));
   ScreenRenderer r(ColourDepth::k16, host::CursorStyle::kLinux);
   ConsoleModel console;
   console.Feed(r.Render(cells.data(), false, Cursor(0, 0)));
@@ -282,6 +284,22 @@ TEST(ScreenRenderer, MonochromeOnTheConsoleIsItsOwnShadesOfGrey) {
   // Black on black stays unseen.
   EXPECT_EQ(host::ShadesOf(0x00), host::ShadesOf(0x08));
   EXPECT_EQ(host::ShadesOf(0x08).fg, 0);
+}
+
+TEST(LinuxConsole, AlternateScreenFromTheKernelThatHasIt) {
+  struct Case {
+    const char* release;
+    bool has;
+  } cases[] = {
+      {"6.18.0", true},
+      {"7.3.0-fc-v793", true},
+      {"6.17.9-arch1-1", false},
+      {"5.10.0-28-amd64", false},
+      {"", false},
+      {"x", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::ConsoleHasAlternateScreen(c.release), c.has) << c.release;
 }
 
 TEST(ScreenRenderer, CursorShapeFollowsTheBiosCursorType) {
