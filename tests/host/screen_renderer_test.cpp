@@ -156,25 +156,27 @@ TEST(ScreenRenderer, MonochromeAttributesWithoutColour) {
     uint8_t attr;
     const char* sgr;
   } cases[] = {
-      {0x07, "0;2"},   {0x0F, "0;1"},   {0x70, "0;2;7"},   {0x7F, "0;1;7"},
-      {0x87, "0;2;5"}, {0x8F, "0;1;5"}, {0xF0, "0;2;5;7"}, {0xFF, "0;1;5;7"},
+      {0x07, "0;2"},   {0x0F, "0;1"},   {0x70, "0;1"},   {0x7F, "0;1;7"},
+      {0x87, "0;2;5"}, {0x8F, "0;1;5"}, {0xF0, "0;1;5"}, {0xFF, "0;1;5;7"},
   };
   for (const Case& c : cases) {
     host::Rendition r = host::RenditionOf(c.attr, true);
     EXPECT_EQ(host::SgrChange(r, false, r, ColourDepth::kTrue), c.sgr) << int(c.attr);
+    EXPECT_FALSE(r.underline) << std::hex << int(c.attr);
   }
-  // These eight are all the monochrome mapping makes: each pair differs by more than
-  // bold, which many terminals do not show (the file selector's highlight is 7F on 70),
-  // and none is underlined (its frame is 7F too, the settings panel all 7F).
-  for (const Case& a : cases) {
-    for (const Case& b : cases) {
-      if (a.attr == b.attr) continue;
-      host::Rendition ra = host::RenditionOf(a.attr, true), rb = host::RenditionOf(b.attr, true);
-      ra.bold = rb.bold = false;
-      EXPECT_NE(ra, rb) << std::hex << int(a.attr) << " and " << int(b.attr);
-    }
-    EXPECT_FALSE(host::RenditionOf(a.attr, true).underline) << std::hex << int(a.attr);
+  // These eight are all the monochrome mapping makes. A highlight differs from what
+  // stands around it by more than bold, which many terminals do not show, and more than
+  // faint, which xterm does not: the file list's rows (70) and its highlight and frame
+  // (7F), the settings panel (7F) and its chosen value (0F), the main screen's text (0F)
+  // and its fields (7F); the same blinking.
+  const uint8_t highlights[][2] = {{0x70, 0x7F}, {0x0F, 0x7F}, {0xF0, 0xFF}, {0x8F, 0xFF}};
+  for (const auto& h : highlights) {
+    host::Rendition ra = host::RenditionOf(h[0], true), rb = host::RenditionOf(h[1], true);
+    ra.bold = rb.bold = ra.faint = rb.faint = false;
+    EXPECT_NE(ra, rb) << std::hex << int(h[0]) << " and " << int(h[1]);
   }
+  // Banks in use (70) and unused ones (07): bold against faint.
+  EXPECT_NE(host::RenditionOf(0x70, true), host::RenditionOf(0x07, true));
   // Leaving an attribute turns it off in the terminal.
   host::Rendition faint = host::RenditionOf(0x07, true), bold = host::RenditionOf(0x0F, true);
   EXPECT_EQ(host::SgrChange(faint, true, bold, ColourDepth::kTrue), "0;1");

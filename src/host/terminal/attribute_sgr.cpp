@@ -84,10 +84,15 @@ Rendition RenditionOf(uint8_t attr, bool mono) {
   } else if ((fg & 7) == 1 && bg == 0) {
     r.underline = true;
   }
-  // Many terminals draw bold no differently, so intensity must not rest on it alone:
-  // normal text is faint beside bold text, in reverse video too (a list's rows beside
-  // its highlighted entry). Underline stays the adapter's own underline attribute: as a
-  // mark of intensity it would run along frames and whole panels.
+  // Terminals show intensity inside reverse video at most as bold letters (xterm shows
+  // no faint at all), too little for the bar that marks the chosen entry among plain
+  // bars: the file list is 70 with its highlight and frame 7F. So only an intense bar is
+  // drawn reversed, a plain one as bright text. Underline stays the adapter's own
+  // underline attribute: as a mark of intensity it would run along frames and panels.
+  if (r.reverse && !r.bold) {
+    r.reverse = false;
+    r.bold = true;
+  }
   if (!r.bold && !r.underline && !r.invisible) r.faint = true;
   return r;
 }
