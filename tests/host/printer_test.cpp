@@ -179,7 +179,8 @@ TEST_F(PrinterTest, CommandThatStopsReadingGivesAnIoErrorNotASignal) {
 // busy, and it is stopped with what it started once its time to finish is up (here at
 // exit, a key having ended the wait for it): a job that failed.
 TEST_F(PrinterTest, CommandThatNeverEndsHoldsNothing) {
-  const std::string setting = "|sleep 100 & echo $! > '" + dir + "/child'; wait";
+  const std::string setting =
+      "|echo $$ > '" + dir + "/sh'; sleep 100 & echo $! > '" + dir + "/child'; wait";
   auto p = host::MakePrinter(setting.c_str());
   ASSERT_EQ(p->Init(), kReady);
   uint8_t status = kReady;
@@ -201,10 +202,31 @@ TEST_F(PrinterTest, CommandThatNeverEndsHoldsNothing) {
   EXPECT_LT(SecondsOf([&] { p->EndJob(); }), 1.0);
   EXPECT_GT(p->DueInMs(), 0);
   EXPECT_FALSE(Gone(std::stoi(child)));
-  EXPECT_TRUE(p->Settle());
+  EXPECT_TRUE(p->Settle(true));
+  EXPECT_NE(kill(std::stoi(Read("sh")), 0), 0) << "the command was not collected";
   bool gone = false;
   for (int i = 0; i < 500 && !gone; ++i, usleep(10000)) gone = Gone(std::stoi(child));
   EXPECT_TRUE(gone) << "the command's own child outlived the job";
+}
+
+// A signal ends the program while a spooler was not waited for: it is stopped at once,
+// with what it started, and no failure is told (the user ended it).
+TEST_F(PrinterTest, ExitOnASignalStopsASpoolerAtOnce) {
+  const std::string setting = "|cat > /dev/null; sleep 100 & echo $! > '" + dir + "/child'; wait";
+  auto p = host::MakePrinter(setting.c_str());
+  ASSERT_EQ(p->Init(), kReady);
+  EXPECT_EQ(p->Write('a'), kReady);
+  EXPECT_EQ(p->Finish(), kBusy);
+  p->EndJob();
+  std::string child;
+  for (int i = 0; i < 500 && child.empty(); ++i, usleep(10000)) child = Read("child");
+  ASSERT_FALSE(child.empty());
+  bool told = true;
+  EXPECT_LT(SecondsOf([&] { told = p->Settle(false); }), 1.0);
+  EXPECT_FALSE(told);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i, usleep(10000)) gone = Gone(std::stoi(child));
+  EXPECT_TRUE(gone);
 }
 
 // A key ended the wait for the job's end: the command runs on, is reaped the moment it
@@ -241,7 +263,7 @@ TEST_F(PrinterTest, JobNotWaitedForGivesItsVerdictOnTheNextJob) {
     EXPECT_EQ(p->Init(), exitCode ? host::kPrinterNotReady : kReady) << exitCode;
     EXPECT_EQ(p->Init(), kReady);  // told once
     p->EndJob();
-    EXPECT_FALSE(p->Settle());
+    EXPECT_FALSE(p->Settle(true));
   }
 }
 

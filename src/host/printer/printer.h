@@ -39,8 +39,12 @@ class Printer {
   virtual int DueInMs() const { return -1; }
   virtual void Tend() {}
   // At exit: waits out the time left to a job that was not waited for (a key ended the
-  // wait), then whether it failed with nobody told.
-  virtual bool Settle() { return false; }
+  // wait), then whether it failed with nobody told. Without wait (a signal ends the
+  // program) such a job is stopped at once and nothing is told.
+  virtual bool Settle(bool wait) {
+    (void)wait;
+    return false;
+  }
 };
 
 // From $ZQ5270_PRINTER (setting may be null: the default, "|lp" when lp is on the PATH;

@@ -195,7 +195,7 @@ void CommandPrinter::EndJob() {
 }
 
 void CommandPrinter::Leave(bool stop) {
-  Left l = {pid_, pidFd_, -1, false};
+  Left l = {pid_, pidFd_, -1, false, stop ? MonotonicMs() : -1};
   if (stop) {
     ::kill(-pid_, SIGTERM);
   } else if (finishing_) {
@@ -237,30 +237,43 @@ void CommandPrinter::Tend() {
       if (l.verdict) failedUntold_ = true;
       l.deadlineMs = -1;
       l.verdict = false;
+      l.stoppedMs = now;
     }
     left_[kept++] = l;
   }
   left_.resize(kept);
 }
 
-bool CommandPrinter::Settle() {
+bool CommandPrinter::Settle(bool wait) {
   EndJob();
+  if (!wait) {
+    for (Left& l : left_) {
+      if (l.deadlineMs >= 0) l.deadlineMs = 0;  // stopped now
+      l.verdict = false;
+    }
+  }
+  // Each command with time left is waited for until it ends or its time is up, and one
+  // that was stopped for a moment more, so none is left behind as a zombie.
   for (;;) {
     Tend();
-    int due = DueInMs();
-    if (due < 0) break;
-    // Sleeps on the first command with a deadline; without a pidfd, until the deadline.
     int fd = -1;
+    int64_t now = MonotonicMs(), due = -1;
     for (const Left& l : left_) {
       if (l.deadlineMs >= 0) {
         fd = l.pidFd;
+        due = l.deadlineMs > now ? l.deadlineMs - now : 0;
         break;
       }
+      if (l.stoppedMs >= 0 && l.pidFd >= 0 && now < l.stoppedMs + kStopMs) {
+        fd = l.pidFd;
+        due = l.stoppedMs + kStopMs - now;
+      }
     }
+    if (due < 0) break;
     struct pollfd p = {fd, POLLIN, 0};
-    if (::poll(&p, fd >= 0 ? 1 : 0, due) < 0) break;  // a signal: no more waiting
+    if (::poll(&p, fd >= 0 ? 1 : 0, int(due)) < 0) break;  // a signal: no more waiting
   }
-  bool failed = failedUntold_;
+  bool failed = failedUntold_ && wait;
   failedUntold_ = false;
   return failed;
 }

@@ -31,10 +31,12 @@ class CommandPrinter : public Printer {
   int EndedFd() const override;
   int DueInMs() const override;
   void Tend() override;
-  bool Settle() override;
+  bool Settle(bool wait) override;
 
   // As long as the BIOS waits for a busy printer.
   static constexpr int64_t kFinishMs = 5000;
+  // How long the exit waits for a stopped command to be gone.
+  static constexpr int64_t kStopMs = 1000;
 
  private:
   bool Start();
@@ -46,6 +48,7 @@ class CommandPrinter : public Printer {
     int pidFd;
     int64_t deadlineMs;
     bool verdict;
+    int64_t stoppedMs;  // when it was sent SIGTERM (-1: not)
   };
   void Leave(bool stop);
   std::string command_;

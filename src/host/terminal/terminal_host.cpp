@@ -145,7 +145,7 @@ void TerminalHost::ProgramEnded(int) {
     WriteAll(1, text.data(), text.size());
   }
   // A listing whose end was not waited for gives its verdict now, the terminal given back.
-  if (printer_ && printer_->Settle()) {
+  if (printer_ && printer_->Settle(TerminationSignal() == 0)) {
     static const char kFailed[] = "zq5270: the printer command failed on the last listing\n";
     Hold(2, kFailed, sizeof kFailed - 1);
   }
