@@ -122,8 +122,11 @@ def linux_console_colours(r):
         c.wait_row(24, lambda row: "F9 Send" in row, "the main screen again")
         c.keys("Escape")
         check(c.wait_exit() == 0, "exit status")
-        c.wait_row(1, lambda row: row.startswith("zq5270 e2e: the text before"),
-                   "the console's own text back", timeout=2)
+        if vtlib.has_alternate_screen():
+            c.wait_row(1, lambda row: row.startswith("zq5270 e2e: the text before"),
+                       "the console's own text back", timeout=2)
+        else:
+            c.wait_row(1, lambda row: row.strip() == "", "the console cleared", timeout=2)
     finally:
         if c:
             c.close()

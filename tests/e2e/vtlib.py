@@ -21,6 +21,15 @@ KEYS = {"F3": b"\x1b[[C", "F7": b"\x1b[18~", "F1": b"\x1b[[A", "Escape": b"\x1b"
         "Down": b"\x1b[B", "Enter": b"\r"}
 
 
+def has_alternate_screen():
+    """Whether this kernel's console keeps an alternate screen (Linux 6.18 and later)."""
+    try:
+        major, minor = (int(x) for x in os.uname().release.split(".")[:2])
+    except ValueError:
+        return False
+    return (major, minor) >= (6, 18)
+
+
 def spare_console():
     """(number, None) of a free VT 2-6 that is not the active one, or (None, reason)."""
     try:
