@@ -9,13 +9,14 @@ namespace host {
 
 // A job runs from Init (which first ends any job still open) to Finish, which tells
 // the printer the listing is complete and answers its verdict, or to EndJob, which
-// abandons it. A job whose end was not waited for gives its verdict later: a failure
-// answers the next Init not ready, or Settle at exit. The host ends the job when the program next
-// waits for a key and before the program exits; EndJob without an open job does nothing. A printer
-// that cannot be reached answers not ready (PRN_IO_ERROR | PRN_TIMEOUT, not selected), a failed
-// write PRN_IO_ERROR. Nothing blocks: a character the printer cannot take now, or a job it has not
-// finished yet, is answered busy (PRN_NOT_BUSY clear, no error bit), and WaitFd names what to sleep
-// on before asking again.
+// abandons it. The host ends the job when the program next waits for a key and before
+// the program exits; EndJob without an open job does nothing. A job whose end was not
+// waited for gives its verdict later: a failure answers the next Init not ready, or
+// Settle at exit. A printer that cannot be reached answers not ready (PRN_IO_ERROR |
+// PRN_TIMEOUT, not selected), a failed write PRN_IO_ERROR. Nothing blocks: a character
+// the printer cannot take now, or a job it has not finished yet, is answered busy
+// (PRN_NOT_BUSY clear, no error bit), and WaitFd names what to sleep on before asking
+// again.
 class Printer {
  public:
   virtual ~Printer() = default;
