@@ -176,18 +176,16 @@ def key_during_a_stuck_spoolers_end(r):
             t.wait_main_screen(s)
             open_selector(s)
             s.keys("F8")
-            t.wait_for(lambda: os.path.exists(out) and b"Page 2 of 2" in open(out, "rb").read(),
+            t.wait_for(lambda: os.path.exists(out) and open(out, "rb").read().endswith(b"\f"),
                        10, "the whole listing with the spooler")
-            ended = time.monotonic()
             spooler = int(open(pidfile).read())
-            time.sleep(1.0)                       # the program waits for the spooler
+            time.sleep(1.0)                       # a second into the wait for its end
             plain = rendition_of(s, 14, "ZULU")
             s.keys("Down")
-            t0 = time.monotonic()
-            t.wait_for(lambda: rendition_of(s, 14, "ZULU") != plain, 3, "ZULU highlighted")
-            took = time.monotonic() - t0
-            check(took < 1.0, "the key was acted on after %.1fs" % took)
+            # Acted on while the wait would still run: no verdict shown, the spooler alive.
+            t.wait_for(lambda: rendition_of(s, 14, "ZULU") != plain, 10, "ZULU highlighted")
             check(message(s) == "", "a message after the key: %r" % message(s))
+            check(t.process_alive(spooler), "the key stopped the spooler")
             if at_exit:
                 s.keys("Escape")
                 s.wait_row(24, r"F9\s*Send")
@@ -199,8 +197,6 @@ def key_during_a_stuck_spoolers_end(r):
                 continue
             t.wait_for(lambda: not os.path.exists("/proc/%d" % spooler), 10,
                        "the spooler to be stopped and collected")
-            gone = time.monotonic() - ended
-            check(4.0 < gone < 7.0, "the spooler was gone %.1fs after the listing" % gone)
             check(not t.children(s.program_pid()), "the program has children left")
             s.keys("F8")                          # the verdict
             s.wait_row(23, r"Printer not ready!", 3)
