@@ -14,8 +14,9 @@ constexpr uint32_t kPrinterTimeoutTicks = 91;
 // busy, without an error), so a program that stops on a key is never held by a printer.
 uint8_t PrinterPrintChar(uint8_t ch);
 uint8_t PrinterInitialise();
-// The end of a job: waits while the printer is still busy with it (keys do not end
-// this wait: there is nothing left to stop), then gives its status.
+// The end of a job: waits while the printer is still busy with it, then gives its
+// status. A key ends this wait at once too (answered busy): the printer gives its
+// verdict later.
 uint8_t PrinterFinishJob();
 
 }  // namespace pc

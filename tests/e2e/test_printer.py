@@ -153,10 +153,67 @@ def failing_command(r):
         s.close()
 
 
+def rendition_of(s, row, text):
+    """The escape sequences in force where text begins on row (1-based) of the pane."""
+    line = s.tmux("capture-pane", "-p", "-e", "-t", "main").split("\n")[row - 1]
+    at = line.find(text)
+    check(at >= 0, "%s not on row %d: %r" % (text, row, line))
+    return line[:at].rsplit("m", 1)[0].rsplit("\x1b[", 1)[-1]
+
+
+def key_during_a_stuck_spoolers_end(r):
+    """A key pressed while the listing waits for the spooler to end is acted on at once;
+    the spooler is stopped when its 5 seconds are up and collected at once (no zombie);
+    its failure comes on the next F8, or on standard error at exit."""
+    for at_exit in [False, True]:
+        s = r.session("stuck")
+        try:
+            s.write("DEFAULT.DAT", dat.sample_image().bytes())
+            s.write("ZULU.DAT", dat.sample_image().bytes())
+            pidfile = os.path.join(s.dir, "spooler.pid")
+            out = os.path.join(s.dir, "out.txt")
+            s.start(env={"ZQ5270_PRINTER": "|echo $$ > %s; cat > %s; sleep 100" % (pidfile, out)})
+            t.wait_main_screen(s)
+            open_selector(s)
+            s.keys("F8")
+            t.wait_for(lambda: os.path.exists(out) and open(out, "rb").read().endswith(b"\f"),
+                       10, "the whole listing with the spooler")
+            spooler = int(open(pidfile).read())
+            time.sleep(1.0)                       # a second into the wait for its end
+            plain = rendition_of(s, 14, "ZULU")
+            s.keys("Down")
+            # Acted on while the wait would still run: no verdict shown, the spooler alive.
+            t.wait_for(lambda: rendition_of(s, 14, "ZULU") != plain, 10, "ZULU highlighted")
+            check(message(s) == "", "a message after the key: %r" % message(s))
+            check(t.process_alive(spooler), "the key stopped the spooler")
+            if at_exit:
+                s.keys("Escape")
+                s.wait_row(24, r"F9\s*Send")
+                s.escape()
+                check(s.wait_exit() == 0, "exit status")
+                check("the printer command failed on the last listing" in s.stderr(),
+                      "standard error: %r" % s.stderr())
+                check(not os.path.exists("/proc/%d" % spooler), "the spooler outlived the exit")
+                continue
+            t.wait_for(lambda: not os.path.exists("/proc/%d" % spooler), 10,
+                       "the spooler to be stopped and collected")
+            check(not t.children(s.program_pid()), "the program has children left")
+            s.keys("F8")                          # the verdict
+            s.wait_row(23, r"Printer not ready!", 3)
+            s.keys("Escape")
+            s.wait_row(24, r"F9\s*Send")
+            s.escape()
+            check(s.wait_exit() == 0, "exit status")
+            check(s.stderr() == "", "standard error: %r" % s.stderr())
+        finally:
+            s.close()
+
+
 CASES = [
     ("a printer command that never ends", command_that_never_ends),
     ("a named pipe whose reader stopped reading", pipe_that_stopped_reading),
     ("a printer command that fails", failing_command),
+    ("a key while a stuck spooler is waited for", key_during_a_stuck_spoolers_end),
 ]
 
 

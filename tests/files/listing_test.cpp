@@ -295,4 +295,26 @@ TEST_F(ListingTest, EndOfTheJobReportsAPrinterThatRefusedIt) {
   }
 }
 
+// A spooler that does not end: a key ends the wait for its verdict at once and is left
+// for the file selector (the listing is over); the verdict comes later.
+TEST_F(ListingTest, KeyEndsTheWaitForTheSpoolersVerdict) {
+  zq::Config.PortFlags = 0x10;
+  m.host.finishStatus = 0x10;  // busy with the job
+  int64_t typedAt = -1;
+  m.host.serial[0].onIdle = [&](int64_t now) {
+    if (typedAt < 0 && m.host.finishes > 0 && now > 1'000'000) {
+      typedAt = now;
+      pc::PushKey(0, 80);  // Down
+    }
+  };
+  Print();
+  ASSERT_GE(typedAt, 0);
+  EXPECT_LT(m.host.micros - typedAt, 100'000);
+  EXPECT_EQ(m.host.printed, expected.Text("LIST", "05MAR24 14:07", false));
+  EXPECT_EQ(test::RowText(23, 12, 34), std::string(23, ' '));
+  ASSERT_TRUE(pc::DosKeyAvailable());
+  EXPECT_EQ(pc::DosReadKey(), 0);
+  EXPECT_EQ(pc::DosReadKey(), 80);
+}
+
 }  // namespace

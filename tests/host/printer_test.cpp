@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/printer/printer_status.h"
 #include "host/terminal/terminal_host.h"
 #include "pc/host.h"
 #include "pc/idle.h"
@@ -175,9 +176,11 @@ TEST_F(PrinterTest, CommandThatStopsReadingGivesAnIoErrorNotASignal) {
 }
 
 // A command that never ends, or never reads: every answer comes at once, the job stays
-// busy, and ending it stops the command with what it started.
+// busy, and it is stopped with what it started once its time to finish is up (here at
+// exit, a key having ended the wait for it): a job that failed.
 TEST_F(PrinterTest, CommandThatNeverEndsHoldsNothing) {
-  const std::string setting = "|sleep 100 & echo $! > '" + dir + "/child'; wait";
+  const std::string setting =
+      "|echo $$ > '" + dir + "/sh'; sleep 100 & echo $! > '" + dir + "/child'; wait";
   auto p = host::MakePrinter(setting.c_str());
   ASSERT_EQ(p->Init(), kReady);
   uint8_t status = kReady;
@@ -197,9 +200,71 @@ TEST_F(PrinterTest, CommandThatNeverEndsHoldsNothing) {
   for (int i = 0; i < 500 && child.empty(); ++i, usleep(10000)) child = Read("child");
   ASSERT_FALSE(child.empty());
   EXPECT_LT(SecondsOf([&] { p->EndJob(); }), 1.0);
+  EXPECT_GT(p->DueInMs(), 0);
+  EXPECT_FALSE(Gone(std::stoi(child)));
+  EXPECT_TRUE(p->Settle(true));
+  EXPECT_NE(kill(std::stoi(Read("sh")), 0), 0) << "the command was not collected";
   bool gone = false;
   for (int i = 0; i < 500 && !gone; ++i, usleep(10000)) gone = Gone(std::stoi(child));
   EXPECT_TRUE(gone) << "the command's own child outlived the job";
+}
+
+// A signal ends the program while a spooler was not waited for: it is stopped at once,
+// with what it started, and no failure is told (the user ended it).
+TEST_F(PrinterTest, ExitOnASignalStopsASpoolerAtOnce) {
+  const std::string setting = "|cat > /dev/null; sleep 100 & echo $! > '" + dir + "/child'; wait";
+  auto p = host::MakePrinter(setting.c_str());
+  ASSERT_EQ(p->Init(), kReady);
+  EXPECT_EQ(p->Write('a'), kReady);
+  EXPECT_EQ(p->Finish(), kBusy);
+  p->EndJob();
+  std::string child;
+  for (int i = 0; i < 500 && child.empty(); ++i, usleep(10000)) child = Read("child");
+  ASSERT_FALSE(child.empty());
+  bool told = true;
+  EXPECT_LT(SecondsOf([&] { told = p->Settle(false); }), 1.0);
+  EXPECT_FALSE(told);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i, usleep(10000)) gone = Gone(std::stoi(child));
+  EXPECT_TRUE(gone);
+}
+
+// A key ended the wait for the job's end: the command runs on, is reaped the moment it
+// ends (its descriptor wakes the host), and a failure answers the next Init not ready.
+TEST_F(PrinterTest, JobNotWaitedForGivesItsVerdictOnTheNextJob) {
+  for (int exitCode : {3, 0}) {
+    // A job of a "w" line waits for the test's word before it ends; an empty one ends at
+    // once and touches nothing.
+    const std::string pidFile = dir + "/pid" + std::to_string(exitCode);
+    const std::string fifo = dir + "/go" + std::to_string(exitCode);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string setting = "|read line; case $line in w*) ;; *) exit 0;; esac; echo $$ > '" +
+                                pidFile + "'; read x < '" + fifo + "'; exit " +
+                                std::to_string(exitCode);
+    auto p = host::MakePrinter(setting.c_str());
+    ASSERT_EQ(p->Init(), kReady);
+    EXPECT_EQ(p->Write('w'), kReady);
+    EXPECT_EQ(p->Write('\r'), kReady);
+    EXPECT_EQ(p->Finish(), kBusy);  // it waits for the pipe
+    p->EndJob();
+    ASSERT_GE(p->EndedFd(), 0);
+    EXPECT_GT(p->DueInMs(), 0);
+    int writer = open(fifo.c_str(), O_WRONLY);  // the command has reached its read
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "\n", 1), 1);
+    close(writer);
+    struct pollfd w = {p->EndedFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&w, 1, 10000), 1);
+    p->Tend();
+    pid_t pid = std::stoi(Read("pid" + std::to_string(exitCode)));
+    EXPECT_NE(kill(pid, 0), 0) << "not reaped";
+    EXPECT_EQ(p->EndedFd(), -1);
+    EXPECT_EQ(p->DueInMs(), -1);
+    EXPECT_EQ(p->Init(), exitCode ? host::kPrinterNotReady : kReady) << exitCode;
+    EXPECT_EQ(p->Init(), kReady);  // told once
+    p->EndJob();
+    EXPECT_FALSE(p->Settle(true));
+  }
 }
 
 // A named pipe whose reader stopped reading, as a device whose writes block: busy
@@ -283,7 +348,14 @@ TEST_F(PrinterTest, KeyTypedOnTheTerminalReachesAProgramThatIsPrinting) {
   ws.ws_row = 25;
   ws.ws_col = 80;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
-  const std::string setting = "|cat > '" + dir + "/out.txt'; echo run >> '" + dir + "/runs.txt'";
+  // The command runs on after the program: it says on a pipe when it is done, and the
+  // test reads the files only then.
+  const std::string done = dir + "/done";
+  ASSERT_EQ(mkfifo(done.c_str(), 0600), 0);
+  int doneFd = open(done.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(doneFd, 0);
+  const std::string setting = "|cat > '" + dir + "/out.txt'; echo run >> '" + dir +
+                              "/runs.txt'; echo done > '" + done + "'";
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -327,6 +399,9 @@ TEST_F(PrinterTest, KeyTypedOnTheTerminalReachesAProgramThatIsPrinting) {
   close(master);
   EXPECT_TRUE(typed);
   EXPECT_EQ(status, 0);
+  struct pollfd d = {doneFd, POLLIN, 0};
+  EXPECT_EQ(poll(&d, 1, 10000), 1) << "the command did not end";
+  close(doneFd);
   const std::string printed = Read("out.txt");
   EXPECT_FALSE(printed.empty());
   EXPECT_EQ(printed.find_first_not_of('a'), std::string::npos);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "host/terminal/attribute_sgr.h"
 #include "host/terminal/colour_depth.h"
+#include "host/terminal/linux_console.h"
 #include "host/terminal/screen_text.h"
 
 namespace {
@@ -154,23 +156,27 @@ TEST(ScreenRenderer, MonochromeAttributesWithoutColour) {
     uint8_t attr;
     const char* sgr;
   } cases[] = {
-      {0x07, "0;2"},   {0x0F, "0;1"},   {0x70, "0;7"},   {0x7F, "0;1;4;7"},
-      {0x87, "0;2;5"}, {0x8F, "0;1;5"}, {0xF0, "0;5;7"}, {0xFF, "0;1;4;5;7"},
+      {0x07, "0;2"},   {0x0F, "0;1"},   {0x70, "0;1"},   {0x7F, "0;1;7"},
+      {0x87, "0;2;5"}, {0x8F, "0;1;5"}, {0xF0, "0;1;5"}, {0xFF, "0;1;5;7"},
   };
   for (const Case& c : cases) {
     host::Rendition r = host::RenditionOf(c.attr, true);
     EXPECT_EQ(host::SgrChange(r, false, r, ColourDepth::kTrue), c.sgr) << int(c.attr);
+    EXPECT_FALSE(r.underline) << std::hex << int(c.attr);
   }
-  // These eight are all the monochrome mapping makes: each pair differs by more than
-  // bold, which many terminals do not show (the file selector's highlight is 7F on 70).
-  for (const Case& a : cases) {
-    for (const Case& b : cases) {
-      if (a.attr == b.attr) continue;
-      host::Rendition ra = host::RenditionOf(a.attr, true), rb = host::RenditionOf(b.attr, true);
-      ra.bold = rb.bold = false;
-      EXPECT_NE(ra, rb) << std::hex << int(a.attr) << " and " << int(b.attr);
-    }
+  // These eight are all the monochrome mapping makes. A highlight differs from what
+  // stands around it by more than bold, which many terminals do not show, and more than
+  // faint, which xterm does not: the file list's rows (70) and its highlight and frame
+  // (7F), the settings panel (7F) and its chosen value (0F), the main screen's text (0F)
+  // and its fields (7F); the same blinking.
+  const uint8_t highlights[][2] = {{0x70, 0x7F}, {0x0F, 0x7F}, {0xF0, 0xFF}, {0x8F, 0xFF}};
+  for (const auto& h : highlights) {
+    host::Rendition ra = host::RenditionOf(h[0], true), rb = host::RenditionOf(h[1], true);
+    ra.bold = rb.bold = ra.faint = rb.faint = false;
+    EXPECT_NE(ra, rb) << std::hex << int(h[0]) << " and " << int(h[1]);
   }
+  // Banks in use (70) and unused ones (07): bold against faint.
+  EXPECT_NE(host::RenditionOf(0x70, true), host::RenditionOf(0x07, true));
   // Leaving an attribute turns it off in the terminal.
   host::Rendition faint = host::RenditionOf(0x07, true), bold = host::RenditionOf(0x0F, true);
   EXPECT_EQ(host::SgrChange(faint, true, bold, ColourDepth::kTrue), "0;1");
@@ -181,6 +187,121 @@ TEST(ScreenRenderer, MonochromeAttributesWithoutColour) {
   std::string out = r.Render(cells.data(), true, Cursor(0, 0));
   EXPECT_EQ(out.find("38;"), std::string::npos);
   EXPECT_EQ(out.find("48;"), std::string::npos);
+}
+
+// The Linux console's reading of what the renderer writes: each cell's attribute byte as
+// /dev/vcsa shows it. It keeps intensity apart from the colour: 90-97 set it with the
+// colour, 30-37 leave it as it was.
+class ConsoleModel {
+ public:
+  uint8_t attrs[25][80] = {};
+  // Faint, underline or reverse came: the console draws them in colours of its choosing.
+  bool drawnInItsOwnColours = false;
+
+  void Feed(const std::string& out) {
+    for (size_t i = 0; i < out.size();) {
+      if (out[i] == 0x1b) {
+        size_t j = i + 2;
+        while (j < out.size() && uint8_t(out[j]) < 0x40) ++j;
+        Sequence(out.substr(i + 2, j - i - 2), out[j]);
+        i = j + 1;
+        continue;
+      }
+      uint8_t b = uint8_t(out[i]);
+      i += b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      if (row_ < 25 && column_ < 80) attrs[row_][column_] = Attr();
+      ++column_;
+    }
+  }
+
+ private:
+  void Sequence(const std::string& params, char final) {
+    std::vector<int> p;
+    size_t start = 0;
+    while (start <= params.size()) {
+      size_t end = params.find(';', start);
+      if (end == std::string::npos) end = params.size();
+      p.push_back(std::atoi(params.substr(start, end - start).c_str()));
+      start = end + 1;
+    }
+    if (final == 'H') {
+      row_ = p[0] ? p[0] - 1 : 0;
+      column_ = p.size() > 1 && p[1] ? p[1] - 1 : 0;
+    } else if (final == 'C') {
+      column_ += p[0] ? p[0] : 1;
+    } else if (final == 'm') {
+      for (int v : p) {
+        if (v == 0) fg_ = 7, bg_ = 0, bold_ = blink_ = false;
+        if (v == 1) bold_ = true;
+        if (v == 22) bold_ = false;
+        if (v == 2 || v == 4 || v == 7) drawnInItsOwnColours = true;
+        if (v == 5) blink_ = true;
+        if (v == 25) blink_ = false;
+        if (v >= 30 && v <= 37) fg_ = v - 30;
+        if (v >= 90 && v <= 97) fg_ = v - 90, bold_ = true;
+        if (v >= 40 && v <= 47) bg_ = v - 40;
+      }
+    }
+  }
+  uint8_t Attr() const {
+    static constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // ANSI order to PC order
+    return uint8_t((blink_ ? 0x80 : 0) | kPc[bg_] << 4 | (bold_ ? 8 : 0) | kPc[fg_]);
+  }
+  int row_ = 0, column_ = 0;
+  int fg_ = 7, bg_ = 0;
+  bool bold_ = false, blink_ = false;
+};
+
+TEST(ScreenRenderer, SixteenColoursLeaveExactlyThePcAttributeOnTheConsole) {
+  // Every attribute after every other, along the rows; then each cell changed again, so
+  // the changes also come in the order of a partial redraw.
+  std::vector<uint8_t> cells = BlankCells();
+  for (int i = 0; i < 25 * 80; ++i)
+    Put(cells, i / 80, i % 80, 'x', uint8_t(i % 256 ^ i / 256 * 37));
+  ScreenRenderer r(ColourDepth::k16, host::CursorStyle::kLinux);
+  ConsoleModel console;
+  console.Feed(r.Render(cells.data(), false, Cursor(0, 0)));
+  for (int i = 0; i < 25 * 80; i += 3) Put(cells, i / 80, i % 80, 'y', uint8_t(255 - i % 256));
+  console.Feed(r.Render(cells.data(), false, Cursor(0, 0)));
+  for (int i = 0; i < 25 * 80; ++i) {
+    ASSERT_EQ(console.attrs[i / 80][i % 80], cells[2 * i + 1]) << "cell " << i;
+  }
+}
+
+TEST(ScreenRenderer, MonochromeOnTheConsoleIsItsOwnShadesOfGrey) {
+  // The console draws underline and faint in colours of its own: a monochrome screen is
+  // drawn there in the adapter's greys, so each attribute the mapping makes stands as it is.
+  const uint8_t monoAttrs[] = {0x07, 0x0F, 0x70, 0x7F, 0x87, 0x8F, 0xF0, 0xFF};
+  std::vector<uint8_t> cells = BlankCells();
+  for (int i = 0; i < 25 * 80; ++i) Put(cells, i / 80, i % 80, 'm', monoAttrs[(i * 7 + i / 9) % 8]);
+  ScreenRenderer r(ColourDepth::k16, host::CursorStyle::kLinux);
+  r.SetMonoShades(true);
+  ConsoleModel console;
+  std::string out = r.Render(cells.data(), true, Cursor(0, 0));
+  console.Feed(out);
+  for (int i = 0; i < 25 * 80; ++i) {
+    ASSERT_EQ(console.attrs[i / 80][i % 80], cells[2 * i + 1]) << "cell " << i;
+  }
+  EXPECT_FALSE(console.drawnInItsOwnColours);
+  // Black on black stays unseen.
+  EXPECT_EQ(host::ShadesOf(0x00), host::ShadesOf(0x08));
+  EXPECT_EQ(host::ShadesOf(0x08).fg, 0);
+}
+
+TEST(LinuxConsole, AlternateScreenFromTheKernelThatHasIt) {
+  struct Case {
+    const char* release;
+    bool has;
+  } cases[] = {
+      {"6.18.0", true},
+      {"7.3.0-fc-v793", true},
+      {"6.17.9-arch1-1", false},
+      {"5.10.0-28-amd64", false},
+      {"", false},
+      {"x", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::ConsoleHasAlternateScreen(c.release), c.has) << c.release;
 }
 
 TEST(ScreenRenderer, CursorShapeFollowsTheBiosCursorType) {

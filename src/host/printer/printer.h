@@ -10,11 +10,13 @@ namespace host {
 // A job runs from Init (which first ends any job still open) to Finish, which tells
 // the printer the listing is complete and answers its verdict, or to EndJob, which
 // abandons it. The host ends the job when the program next waits for a key and before
-// the program exits; EndJob without an open job does nothing. A printer that cannot be
-// reached answers not ready (PRN_IO_ERROR | PRN_TIMEOUT, not selected), a failed write
-// PRN_IO_ERROR. Nothing blocks: a character the printer cannot take now, or a job it has
-// not finished yet, is answered busy (PRN_NOT_BUSY clear, no error bit), and WaitFd
-// names what to sleep on before asking again.
+// the program exits; EndJob without an open job does nothing. A job whose end was not
+// waited for gives its verdict later: a failure answers the next Init not ready, or
+// Settle at exit. A printer that cannot be reached answers not ready (PRN_IO_ERROR |
+// PRN_TIMEOUT, not selected), a failed write PRN_IO_ERROR. Nothing blocks: a character
+// the printer cannot take now, or a job it has not finished yet, is answered busy
+// (PRN_NOT_BUSY clear, no error bit), and WaitFd names what to sleep on before asking
+// again.
 class Printer {
  public:
   virtual ~Printer() = default;
@@ -30,6 +32,20 @@ class Printer {
   }
   // Whether the last answer was busy.
   virtual bool Busy() const { return false; }
+
+  // Work left after a job: a command not waited for to its end. EndedFd is readable once
+  // one has ended, DueInMs says when one must be stopped (-1: neither), and Tend deals
+  // with what has come due: it reaps what ended and stops what overran its time.
+  virtual int EndedFd() const { return -1; }
+  virtual int DueInMs() const { return -1; }
+  virtual void Tend() {}
+  // At exit: waits out the time left to a job that was not waited for (a key ended the
+  // wait), then whether it failed with nobody told. Without wait (a signal ends the
+  // program) such a job is stopped at once and nothing is told.
+  virtual bool Settle(bool wait) {
+    (void)wait;
+    return false;
+  }
 };
 
 // From $ZQ5270_PRINTER (setting may be null: the default, "|lp" when lp is on the PATH;

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,11 +79,20 @@ int Ended(pid_t pid) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
 }
 
+int64_t MonotonicMs() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 CommandPrinter::~CommandPrinter() {
   EndJob();
-  Reap();
+  Tend();
+  for (const Left& l : left_) {
+    if (l.pidFd >= 0) ::close(l.pidFd);
+  }
 }
 
 bool CommandPrinter::Start() {
@@ -106,7 +116,11 @@ bool CommandPrinter::Start() {
 
 uint8_t CommandPrinter::Init() {
   EndJob();
-  Reap();
+  Tend();
+  if (failedUntold_) {
+    failedUntold_ = false;
+    return kPrinterNotReady;
+  }
   return Start() ? kPrinterReady : kPrinterNotReady;
 }
 
@@ -127,6 +141,7 @@ uint8_t CommandPrinter::Write(uint8_t ch) {
 
 uint8_t CommandPrinter::Finish() {
   if (pid_ < 0) return kPrinterReady;
+  if (!finishing_) finishMs_ = MonotonicMs();
   finishing_ = true;
   if (fd_ >= 0 && pendingCr_) {
     Written w = WriteByte(fd_, '\n');
@@ -164,23 +179,103 @@ void CommandPrinter::EndJob() {
   if (pid_ < 0) return;
   if (pendingCr_ && fd_ >= 0) WriteByte(fd_, '\n');
   CloseInput();
-  if (Ended(pid_) < 0) {
-    if (finishing_) ::kill(-pid_, SIGTERM);
-    ended_.push_back(pid_);
+  int ended = Ended(pid_);
+  bool overran = finishing_ && MonotonicMs() - finishMs_ >= kFinishMs;
+  if (ended < 0) {
+    // Not finishing: the listing was stopped, and the command prints what it got.
+    Leave(overran);
+  } else if (pidFd_ >= 0) {
+    ::close(pidFd_);
   }
+  // A key ended the wait for the job just as it failed: nobody was told yet.
+  if (ended == 0 && finishing_ && !overran) failedUntold_ = true;
   pid_ = -1;
-  if (pidFd_ >= 0) ::close(pidFd_);
   pidFd_ = -1;
   busy_ = pendingCr_ = finishing_ = false;
-  Reap();
 }
 
-void CommandPrinter::Reap() {
-  size_t kept = 0;
-  for (pid_t pid : ended_) {
-    if (Ended(pid) < 0) ended_[kept++] = pid;
+void CommandPrinter::Leave(bool stop) {
+  Left l = {pid_, pidFd_, -1, false, stop ? MonotonicMs() : -1};
+  if (stop) {
+    ::kill(-pid_, SIGTERM);
+  } else if (finishing_) {
+    l.deadlineMs = finishMs_ + kFinishMs;
+    l.verdict = true;
   }
-  ended_.resize(kept);
+  left_.push_back(l);
+}
+
+int CommandPrinter::EndedFd() const {
+  for (const Left& l : left_) {
+    if (l.pidFd >= 0) return l.pidFd;
+  }
+  return -1;
+}
+
+int CommandPrinter::DueInMs() const {
+  int64_t now = MonotonicMs(), due = -1;
+  for (const Left& l : left_) {
+    if (l.deadlineMs < 0) continue;
+    int64_t in = l.deadlineMs > now ? l.deadlineMs - now : 0;
+    if (due < 0 || in < due) due = in;
+  }
+  return int(due);
+}
+
+void CommandPrinter::Tend() {
+  int64_t now = MonotonicMs();
+  size_t kept = 0;
+  for (Left& l : left_) {
+    int ended = Ended(l.pid);
+    if (ended >= 0) {
+      if (l.verdict && ended == 0) failedUntold_ = true;
+      if (l.pidFd >= 0) ::close(l.pidFd);
+      continue;
+    }
+    if (l.deadlineMs >= 0 && now >= l.deadlineMs) {
+      ::kill(-l.pid, SIGTERM);  // a job that never ends has failed
+      if (l.verdict) failedUntold_ = true;
+      l.deadlineMs = -1;
+      l.verdict = false;
+      l.stoppedMs = now;
+    }
+    left_[kept++] = l;
+  }
+  left_.resize(kept);
+}
+
+bool CommandPrinter::Settle(bool wait) {
+  EndJob();
+  if (!wait) {
+    for (Left& l : left_) {
+      if (l.deadlineMs >= 0) l.deadlineMs = 0;  // stopped now
+      l.verdict = false;
+    }
+  }
+  // Each command with time left is waited for until it ends or its time is up, and one
+  // that was stopped for a moment more, so none is left behind as a zombie.
+  for (;;) {
+    Tend();
+    int fd = -1;
+    int64_t now = MonotonicMs(), due = -1;
+    for (const Left& l : left_) {
+      if (l.deadlineMs >= 0) {
+        fd = l.pidFd;
+        due = l.deadlineMs > now ? l.deadlineMs - now : 0;
+        break;
+      }
+      if (l.stoppedMs >= 0 && l.pidFd >= 0 && now < l.stoppedMs + kStopMs) {
+        fd = l.pidFd;
+        due = l.stoppedMs + kStopMs - now;
+      }
+    }
+    if (due < 0) break;
+    struct pollfd p = {fd, POLLIN, 0};
+    if (::poll(&p, fd >= 0 ? 1 : 0, int(due)) < 0) break;  // a signal: no more waiting
+  }
+  bool failed = failedUntold_ && wait;
+  failedUntold_ = false;
+  return failed;
 }
 
 }  // namespace host

@@ -84,11 +84,29 @@ Rendition RenditionOf(uint8_t attr, bool mono) {
   } else if ((fg & 7) == 1 && bg == 0) {
     r.underline = true;
   }
-  // Many terminals draw bold no differently, and none on a blank, so intensity must not
-  // rest on it alone: normal text is faint beside bold text, and an intense bar of
-  // reverse video (the highlighted entry in a list) is underlined beside a plain one.
-  if (r.reverse && r.bold) r.underline = true;
-  if (!r.bold && !r.reverse && !r.underline && !r.invisible) r.faint = true;
+  // Terminals show intensity inside reverse video at most as bold letters (xterm shows
+  // no faint at all), too little for the bar that marks the chosen entry among plain
+  // bars: the file list is 70 with its highlight and frame 7F. So only an intense bar is
+  // drawn reversed, a plain one as bright text. Underline stays the adapter's own
+  // underline attribute: as a mark of intensity it would run along frames and panels.
+  if (r.reverse && !r.bold) {
+    r.reverse = false;
+    r.bold = true;
+  }
+  if (!r.bold && !r.underline && !r.invisible) r.faint = true;
+  return r;
+}
+
+Rendition ShadesOf(uint8_t attr) {
+  Rendition r;
+  r.blink = attr & 0x80;
+  uint8_t fg = attr & 0x0F, bg = (attr >> 4) & 7;
+  r.bg = bg == 0 ? 0 : 7;
+  if ((fg & 7) == 0) {
+    r.fg = r.bg == 0 ? 0 : fg;  // black on black is not shown, bright or not
+  } else {
+    r.fg = fg < 8 ? 7 : 15;
+  }
   return r;
 }
 
@@ -116,6 +134,9 @@ std::string SgrChange(const Rendition& from, bool fromValid, const Rendition& to
   }
   if (reset) Add(out, "0");
   if (reset ? to.blink : from.blink != to.blink) Add(out, to.blink ? "5" : "25");
+  // A terminal that shows the bright colours as bold (the Linux console) keeps the bold
+  // after a plain colour: it must be turned off in so many words.
+  if (!reset && depth == ColourDepth::k16 && from.fg >= 8 && to.fg < 8) Add(out, "22");
   if (reset || from.fg != to.fg) Add(out, Colour(to.fg, false, depth));
   if (reset || from.bg != to.bg) Add(out, Colour(to.bg, true, depth));
   return out;

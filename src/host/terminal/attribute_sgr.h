@@ -22,6 +22,10 @@ struct Rendition {
 // a monochrome adapter the same bits give intensity, underline and reverse video.
 Rendition RenditionOf(uint8_t attr, bool mono);
 
+// A monochrome attribute in the adapter's own shades of grey (black, grey, dark grey,
+// white), for a terminal whose underline and faint are colours of its own.
+Rendition ShadesOf(uint8_t attr);
+
 // The SGR parameters that turn rendition from into to (from unknown when fromValid is
 // false), without the leading CSI and the final 'm'.
 std::string SgrChange(const Rendition& from, bool fromValid, const Rendition& to,

@@ -4,6 +4,8 @@
 #include <linux/tiocl.h>
 #include <sys/ioctl.h>
 
+#include <cstdio>
+
 #include "pc/memory.h"
 
 namespace host {
@@ -21,6 +23,12 @@ int ConsoleShiftFlags(int fd) {
     flags |= pc::SHIFT_LEFT;
   }
   return flags;
+}
+
+bool ConsoleHasAlternateScreen(const char* kernelRelease) {
+  int major = 0, minor = 0;
+  if (!kernelRelease || std::sscanf(kernelRelease, "%d.%d", &major, &minor) != 2) return false;
+  return major > 6 || (major == 6 && minor >= 18);
 }
 
 }  // namespace host

@@ -8,4 +8,8 @@ namespace host {
 // -1 when fd is no Linux virtual console.
 int ConsoleShiftFlags(int fd);
 
+// Whether the running kernel's console keeps an alternate screen (from Linux 6.18; the
+// console answers no query for it). kernelRelease as uname gives it.
+bool ConsoleHasAlternateScreen(const char* kernelRelease);
+
 }  // namespace host

@@ -35,6 +35,10 @@ class ScreenRenderer {
   explicit ScreenRenderer(ColourDepth depth, CursorStyle style = CursorStyle::kDecscusr)
       : depth_(depth), style_(style) {}
 
+  // Draw a monochrome screen in shades of grey rather than renditions (the Linux console,
+  // which shows underline and faint as colours).
+  void SetMonoShades(bool on) { monoShades_ = on; }
+
   // Forget what the terminal shows: the next frame clears it and draws every cell.
   void Invalidate() {
     valid_ = false;
@@ -59,6 +63,7 @@ class ScreenRenderer {
 
   ColourDepth depth_;
   CursorStyle style_;
+  bool monoShades_ = false;
   bool valid_ = false;
   uint8_t shadow_[kScreenRows * kScreenColumns * 2] = {};
   bool shadowMono_ = false;

@@ -1,18 +1,20 @@
 #include "host/terminal/terminal_host.h"
 
+#include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal/colour_depth.h"
-#include "host/terminal/screen_text.h"
+#include "host/serial/com_port.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
-#include "host/serial/com_port.h"
 #include "host/sound/sound_alsa.h"
 #include "host/sound/speaker_console.h"
+#include "host/terminal/colour_depth.h"
+#include "host/terminal/linux_console.h"
+#include "host/terminal/screen_text.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/memory.h"
 
@@ -43,7 +45,11 @@ TerminalHost::TerminalHost()
       renderer_(ChooseColourDepth(std::getenv("COLORTERM"), std::getenv("TERM")),
                 StyleFor(Env("TERM"))) {
   linuxConsole_ = term_.rfind("linux", 0) == 0;
-  altScreen_ = !(linuxConsole_ || term_.rfind("vt1", 0) == 0 || term_.rfind("vt2", 0) == 0);
+  struct utsname uts;
+  bool consoleAlt = uname(&uts) == 0 && ConsoleHasAlternateScreen(uts.release);
+  altScreen_ =
+      linuxConsole_ ? consoleAlt : !(term_.rfind("vt1", 0) == 0 || term_.rfind("vt2", 0) == 0);
+  renderer_.SetMonoShades(linuxConsole_);
   InstallSignalHandlers();
   serial_[0] = MakeComPort(0);
   serial_[1] = MakeComPort(1);
@@ -137,6 +143,11 @@ void TerminalHost::ProgramEnded(int) {
     // A message the program drew before it ever waited (an improper configuration).
     std::string text = ScreenTextLines(pc::VideoCells());
     WriteAll(1, text.data(), text.size());
+  }
+  // A listing whose end was not waited for gives its verdict now, the terminal given back.
+  if (printer_ && printer_->Settle(TerminationSignal() == 0)) {
+    static const char kFailed[] = "zq5270: the printer command failed on the last listing\n";
+    Hold(2, kFailed, sizeof kFailed - 1);
   }
   FlushHeld();
 }

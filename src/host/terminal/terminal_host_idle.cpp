@@ -92,7 +92,7 @@ void TerminalHost::Sleep(int timeoutMs, bool serial) {
     if (left < 0) left = 0;
     if (left < timeoutMs) timeoutMs = int(left);
   }
-  struct pollfd fds[6];
+  struct pollfd fds[8];
   int n = 0;
   int ttyIndex = -1;
   if (taken_ && !inputDead_) {
@@ -115,9 +115,16 @@ void TerminalHost::Sleep(int timeoutMs, bool serial) {
   } else if (printer_ && printer_->Busy() && timeoutMs > kShortWaitMs) {
     timeoutMs = kShortWaitMs;  // nothing to sleep on: look again soon
   }
+  // A spooler left to finish on its own is reaped the moment it ends, and stopped when
+  // its time is up.
+  int endedFd = printer_ ? printer_->EndedFd() : -1;
+  int dueMs = printer_ ? printer_->DueInMs() : -1;
+  if (endedFd >= 0) fds[n++] = {endedFd, POLLIN, 0};
+  if (dueMs >= 0 && dueMs < timeoutMs) timeoutMs = dueMs;
   size_t lines = serial ? BeginSerialWaits(fds + n, 2) : 0;
   int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
   if (lines) EndSerialWaits(fds + n, lines);
+  if (endedFd >= 0 || dueMs >= 0) printer_->Tend();
   if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
   if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
   if (r > 0 && ttyIndex >= 0) {
