@@ -168,11 +168,31 @@ def configure_keeps_generator(r):
         check("CMAKE_GENERATOR:INTERNAL=Unix Makefiles" in cache, "the generator changed")
 
 
+def failing_command_says_why(r):
+    """A test whose command fails reports what the command said, not only a traceback."""
+    cmd = ["sh", "-c", "echo 'the file utility is not available' >&2; exit 3"]
+    try:
+        t.run_checked(cmd)
+        raise t.Failure("a failing command passed")
+    except t.Failure as e:
+        check("the file utility is not available" in str(e) and "status 3" in str(e),
+              "run_checked reported: %s" % e)
+    code = "import subprocess, tmuxlib as t\n" \
+        "def case(r): subprocess.run(%r, check=True, capture_output=True)\n" \
+        "t.main([('fails', case)])\n" % cmd
+    res = subprocess.run([sys.executable, "-c", code, "--build", os.path.abspath(r.args.build)],
+                         cwd=os.path.dirname(os.path.abspath(__file__)), capture_output=True,
+                         text=True, timeout=60)
+    check("FAIL fails" in res.stdout and "the file utility is not available" in res.stdout,
+          "the report of a failed check=True command: %s" % res.stdout)
+
+
 CASES = [
     ("scripts/demo: paced receive, printer lines, data kept, the README's examples run",
      demo_twice),
     ("scripts/demo: a folder whose filling fails is not left half made", demo_fill_fails),
     ("a build folder configured before keeps its generator", configure_keeps_generator),
+    ("a failing command's own messages are in the report", failing_command_says_why),
 ]
 
 
