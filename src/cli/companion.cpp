@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "build_version.h"
 #include "cli/args.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
@@ -65,7 +66,7 @@ int Dispatch(const std::vector<std::string>& words) {
     return 0;
   }
   if (first == "--version") {
-    WriteOut(std::string(kProgramName) + " " + std::to_string(zq::kProgramVersion) + "\n");
+    WriteOut(std::string(kProgramName) + " " + zq::kBuildVersion + "\n");
     return 0;
   }
   const Subcommand* c = FindSubcommand(first);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "build_version.h"
 #include "host/files/data_dir.h"
 #include "host/files/machine_environment.h"
 #include "host/files/memory_history.h"
@@ -62,7 +63,7 @@ int Usage(const char* argv0) {
       "  /M         swap the colour and the monochrome look\n"
       "  /VER       print the version line (#M%06ld) and end\n"
       "  --help     print this text\n"
-      "  --version  print the version\n"
+      "  --version  print the version of this build\n"
       "Environment:\n"
       "  ZQ5270_DIR      the data folder, created when missing (default: the current one)\n"
       "  ZQ5270_COM1     the serial device behind COM1 (default /dev/ttyS0)\n"
@@ -78,7 +79,7 @@ int Usage(const char* argv0) {
 }
 
 int Version() {
-  std::printf("zq5270 %ld\n", zq::kProgramVersion);
+  std::printf("zq5270 %s\n", zq::kBuildVersion);
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 

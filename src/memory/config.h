@@ -23,7 +23,8 @@ extern char ConfigPath[80];
 extern uint16_t ConfigChanged;
 extern uint16_t MonoSwitch;
 
-// The number the version line shows.
+// The number the version line (/VER) shows: the system's own, not the version of the
+// build, which --version prints.
 constexpr long kProgramVersion = 101001;
 // Whether the command line only asks for the version line (first argument "/VER"), so
 // the program ends before it opens a file or needs a terminal.

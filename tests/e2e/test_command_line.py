@@ -26,8 +26,8 @@ def without_terminal(r):
     # (arguments, status, text expected on stdout or stderr)
     cases = [
         (["--help"], 0, "usage: zq5270"),
-        (["--version"], 0, "zq5270 101001"),
-        (["/VER"], 0, "#M101001"),
+        (["--version"], 0, "zq5270 %s\n" % t.build_version(r.args.build)),
+        (["/VER"], 0, "#M101001"),  # the system's own version line, not the build's
         (["/M", "--help"], 1, "needs a terminal"),  # only the first argument counts
         (["--HELP"], 1, "needs a terminal"),
         ([], 1, "needs a terminal"),

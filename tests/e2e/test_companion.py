@@ -2,6 +2,7 @@
 """zq5270-cli as a user runs it (pipes, data folder, exit statuses) and the installed
 files: the three programs and their manual pages, from cmake --install and from the
 Debian package."""
+import gzip
 import json
 import os
 import re
@@ -12,10 +13,7 @@ import sys
 import tempfile
 
 import tmuxlib as t
-from tmuxlib import check
-
-sys.path.insert(0, os.path.join(t.ROOT, "scripts"))
-import make_sample_memory as sample  # noqa: E402
+from tmuxlib import check, dat
 
 PROGRAMS = ["zq5270", "zq5270-cli", "zq5270-radio"]
 PAGES = ["zq5270.1", "zq5270-cli.1", "zq5270-radio.1"]
@@ -29,8 +27,7 @@ def cli(r, args, data, **kw):
 
 def pipes_and_statuses(r):
     with tempfile.TemporaryDirectory() as data:
-        subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
-                        os.path.join(data, "FIELD.DAT")], check=True)
+        dat.sample_image().write(os.path.join(data, "FIELD.DAT"))
         listing = cli(r, ["list", "field"], data)
         check(listing.returncode == 0, "list: status %d: %s" % (listing.returncode, listing.stderr))
         check(b"\r" not in listing.stdout and listing.stdout.count(b"\f") == 2,
@@ -59,7 +56,7 @@ def edits_and_json(r):
     """The editing subcommands on a memory, and every --json output read back by a JSON
     parser, a foreign memory's label bytes included."""
     with tempfile.TemporaryDirectory() as data:
-        image = sample.MemoryImage()
+        image = dat.MemoryImage()
         image.set_channel(0, 0, 146.52, "CALLING")
         image.set_channel(0, 1, 162.55, 'SAY "HI" \\')
         # What only another program writes: control codes and bytes beyond 7 bits.
@@ -123,8 +120,7 @@ def file_size_limit(r):
     the data folder changes, nor is any left half-written."""
     with tempfile.TemporaryDirectory() as data:
         field = os.path.join(data, "FIELD.DAT")
-        subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
-                        field], check=True)
+        dat.sample_image().write(field)
         with open(field, "rb") as f:
             before = f.read()
         limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
@@ -143,7 +139,7 @@ def transfers_at_a_lines_pace(r):
     """Two memories sent one right after the other at 19200 baud get two stamps, so the
     update of the first sends it again; verify reads the whole radio back."""
     with tempfile.TemporaryDirectory() as data:
-        subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
+        subprocess.run([sys.executable, os.path.join(t.ROOT, "tests", "e2e", "make_sample_memory.py"),
                         os.path.join(data, "A.DAT")], check=True)
         imp = cli(r, ["import", "-", "B"], data, input=b"Location,Frequency\n1,146.55\n")
         check(imp.returncode == 0, "import: %s" % imp.stderr)
@@ -170,7 +166,7 @@ def transfers_at_a_lines_pace(r):
 def sample_memory(data):
     """FIELD.DAT of the sample memory in data: its path and its bytes."""
     field = os.path.join(data, "FIELD.DAT")
-    subprocess.run([sys.executable, os.path.join(t.ROOT, "scripts", "make_sample_memory.py"),
+    subprocess.run([sys.executable, os.path.join(t.ROOT, "tests", "e2e", "make_sample_memory.py"),
                     field], check=True)
     with open(field, "rb") as f:
         return field, f.read()
@@ -207,19 +203,26 @@ def large_lists(r):
 
 
 def installed_files(r):
+    version = t.build_version(r.args.build)
     with tempfile.TemporaryDirectory() as prefix:
-        subprocess.run(["cmake", "--install", r.args.build, "--prefix", prefix], check=True,
-                       capture_output=True, timeout=120)
+        t.run_checked(["cmake", "--install", r.args.build, "--prefix", prefix], timeout=120)
         for name in PROGRAMS:
-            check(os.access(os.path.join(prefix, "bin", name), os.X_OK), "bin/%s missing" % name)
-        v = subprocess.run([os.path.join(prefix, "bin", "zq5270-cli"), "--version"],
-                           capture_output=True, timeout=30)
-        check(v.returncode == 0 and v.stdout.startswith(b"zq5270-cli "), "installed --version")
+            path = os.path.join(prefix, "bin", name)
+            check(os.access(path, os.X_OK), "bin/%s missing" % name)
+            v = subprocess.run([path, "--version"], capture_output=True, text=True, timeout=30)
+            check(v.returncode == 0 and v.stdout == "%s %s\n" % (name, version),
+                  "%s --version: %r, the build is %s" % (name, v.stdout + v.stderr, version))
+        doc = os.path.join(prefix, "share", "doc", "zq5270")
+        check(sorted(os.listdir(doc)) == ["changelog.gz", "copyright"],
+              "share/doc/zq5270 holds %s" % os.listdir(doc))
+        with gzip.open(os.path.join(doc, "changelog.gz"), "rt") as f:
+            newest = f.readline()
+        check(newest.startswith("zq5270 (%s) " % version), "the changelog begins %r" % newest)
         if not shutil.which("man"):
             raise t.Skip("man is not installed: pages not rendered")
         for page in PAGES:
-            path = os.path.join(prefix, "share", "man", "man1", page)
-            check(os.path.exists(path), "%s missing" % page)
+            path = os.path.join(prefix, "share", "man", "man1", page + ".gz")
+            check(os.path.exists(path), "%s.gz missing" % page)
             shown = subprocess.run(["man", "--warnings", "-l", path], capture_output=True,
                                    timeout=60,
                                    env=dict(os.environ, MANWIDTH="80"))
@@ -227,27 +230,61 @@ def installed_files(r):
             check(shown.returncode == 0 and b"EXIT STATUS" in text,
                   "man -l %s: status %d" % (page, shown.returncode))
             check(shown.stderr == b"", "man -l %s warns: %s" % (page, shown.stderr.decode()))
+            footer = text.rstrip().splitlines()[-1].decode()
+            check(footer.split()[0] == "zq5270" and footer.split()[1] == version,
+                  "%s's footer is %r, the build is %s" % (page, footer, version))
 
 
 def debian_package(r):
-    if not (shutil.which("cpack") and shutil.which("dpkg-shlibdeps")):
-        raise t.Skip("cpack or dpkg-shlibdeps missing")
+    """The package a Debian user installs: files, control fields, lintian's verdict, and
+    a removal that leaves none of them behind."""
+    for tool in ["cpack", "dpkg-shlibdeps", "file", "lintian"]:
+        if not shutil.which(tool):
+            raise t.Skip(tool + " missing (scripts/test installs it)")
+    version = t.build_version(r.args.build)
     with tempfile.TemporaryDirectory() as out:
-        subprocess.run(["cpack", "-G", "DEB", "-B", out, "--config",
-                        os.path.join(r.args.build, "CPackConfig.cmake")],
-                       check=True, capture_output=True, timeout=300)
+        t.run_checked(["cpack", "-G", "DEB", "-B", out, "--config",
+                       os.path.join(r.args.build, "CPackConfig.cmake")], timeout=300)
         debs = [f for f in os.listdir(out) if f.endswith(".deb")]
         check(len(debs) == 1, "packages made: %s" % os.listdir(out))
         deb = os.path.join(out, debs[0])
-        listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True,
-                                 check=True).stdout
-        for name in PROGRAMS:
-            check("./usr/bin/%s\n" % name in listing, "%s not in the package" % name)
-        for page in PAGES:
-            check("./usr/share/man/man1/%s\n" % page in listing, "%s not in the package" % page)
-        depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True,
-                                 text=True, check=True).stdout
+        listing = t.run_checked(["dpkg-deb", "-c", deb]).stdout
+        wanted = ["./usr/bin/%s" % n for n in PROGRAMS] + \
+            ["./usr/share/man/man1/%s.gz" % p for p in PAGES] + \
+            ["./usr/share/doc/zq5270/copyright", "./usr/share/doc/zq5270/changelog.gz"]
+        for path in wanted:
+            check(re.search(r" %s$" % re.escape(path), listing, re.M), "%s not in the package" % path)
+
+        def field(name):
+            return t.run_checked(["dpkg-deb", "-f", deb, name]).stdout
+        depends = field("Depends")
         check("libc6" in depends and "libstdc++6" in depends, "Depends: %s" % depends)
+        check(field("Version").strip() == version, "Version: %s" % field("Version"))
+        description = field("Description").splitlines()
+        check(len(description) > 3 and all(len(line) <= 80 for line in description),
+              "the description is not a summary and wrapped lines: %s" % description)
+
+        lint = subprocess.run(["lintian", "--no-cfg", deb], capture_output=True, text=True,
+                              timeout=300)
+        findings = [line for line in (lint.stdout + lint.stderr).splitlines()
+                    if re.match(r"[EW]: ", line)]
+        check(not findings, "lintian:\n" + "\n".join(findings))
+
+        if os.geteuid() != 0:
+            raise t.Skip("installing into a scratch root needs root")
+        root = os.path.join(out, "root")
+        admin = os.path.join(root, "var", "lib", "dpkg")
+        for sub in ["updates", "info"]:
+            os.makedirs(os.path.join(admin, sub))
+        open(os.path.join(admin, "status"), "w").close()
+        # The scratch root has no C library: the dependencies are not what is tried here.
+        t.run_checked(["dpkg", "--root=" + root, "--force-depends", "-i", deb])
+        check(os.access(os.path.join(root, "usr", "bin", "zq5270"), os.X_OK), "not installed")
+        t.run_checked(["dpkg", "--root=" + root, "-r", "zq5270"])
+        left = [os.path.relpath(os.path.join(d, n), root) for d, dirs, files in os.walk(root)
+                for n in dirs + files if not d.startswith(os.path.join(root, "var"))
+                and n != "var"]
+        check(not left, "left after the removal: %s" % left)
 
 
 CASES = [
@@ -257,7 +294,7 @@ CASES = [
     ("stamps and verify against the virtual radio at a line's pace", transfers_at_a_lines_pace),
     ("a channel list of 16 MB takes little memory and a screenful of messages", large_lists),
     ("cmake --install puts the programs and their manual pages in place", installed_files),
-    ("cpack -G DEB packs the same files with their dependencies", debian_package),
+    ("cpack -G DEB: a package lintian accepts, removed without a trace", debian_package),
 ]
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The README's commands: scripts/demo as a user runs it (twice, in one data folder),
+the companion examples run as written in the folder it made, a demo whose filling fails,
 and the configure both scripts share, which must take a build folder made before."""
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -28,9 +30,45 @@ def start_demo(s, demo):
     t.wait_main_screen(s, timeout=300)  # builds first when build/ is not up to date
 
 
-def demo_twice(r):
+def needs_clone_build(r):
     if os.path.realpath(r.args.build) != os.path.realpath(os.path.join(t.ROOT, "build")):
         raise t.Skip("scripts/demo uses build/ of the clone, not " + r.args.build)
+
+
+def readme_examples(section):
+    """The commands of the README's first example block under the heading, each with
+    the lines of output shown after it."""
+    text = open(os.path.join(t.ROOT, "README.md")).read()
+    text = text[text.index("\n## %s\n" % section):]
+    block = re.search(r"\n\n((?:    .*\n|\n)+)", text).group(1)
+    examples = []
+    for line in block.splitlines():
+        line = line[4:]
+        if line.startswith("zq5270-cli "):
+            examples.append((line.split("  #")[0].strip(), []))
+        elif line.strip() and examples:
+            examples[-1][1].append(line)
+    return examples
+
+
+def run_readme_examples(demo):
+    """Run as written in the demo folder, with build/ on the PATH, as the README says."""
+    examples = readme_examples("The command-line companion")
+    check(len(examples) > 4, "examples found: %s" % examples)
+    env = dict(os.environ, PATH=os.path.join(t.ROOT, "build") + os.pathsep + os.environ["PATH"])
+    env.pop("ZQ5270_DIR", None)
+    for command, shown in examples:
+        res = subprocess.run(["bash", "-c", command], cwd=demo, env=env, capture_output=True,
+                             text=True, timeout=60, stdin=subprocess.DEVNULL)
+        said = res.stdout + res.stderr
+        check(res.returncode in (0, 1) and "No such file" not in said and
+              "not found" not in said, "%s: status %d:\n%s" % (command, res.returncode, said))
+        for line in shown:
+            check(line in said, "%s does not say %r but:\n%s" % (command, line, said))
+
+
+def demo_twice(r):
+    needs_clone_build(r)
     s = r.session("demo")
     try:
         demo = os.path.join(s.dir, "demo")
@@ -58,6 +96,11 @@ def demo_twice(r):
               "printer.txt is not lines ended by CR LF: %r" % listing[:200])
         img = dat.MemoryImage(open(os.path.join(demo, "DEFAULT.DAT"), "rb").read())
         check(img.label(0).strip() == "REPEATER OUT", "the receive was not saved")
+        made = sorted(os.listdir(demo))
+        for name in ["AIRSHOW.DAT", "FIELD.DAT", "ZQ5270.CFG", "radio", "repeaters.csv"]:
+            check(name in made, "%s is not in the demo folder: %s" % (name, made))
+        beside = [n for n in os.listdir(s.dir) if n.startswith("demo.new")]
+        check(not beside, "left beside the demo folder: %s" % beside)
 
         # The second run starts on what the first one left.
         s.kill_server()
@@ -66,8 +109,47 @@ def demo_twice(r):
         s.escape()
         status = s.wait_exit(timeout=20)
         check(status == 0, "the second demo ended with status %d" % status)
+        run_readme_examples(demo)
     finally:
         s.close()
+
+
+def path_without(d, tool):
+    """A PATH of links to every program on the PATH but one, in the folder d."""
+    os.makedirs(d)
+    for folder in os.environ["PATH"].split(os.pathsep):
+        if not os.path.isdir(folder):
+            continue
+        for name in os.listdir(folder):
+            path = os.path.join(folder, name)
+            if name != tool and os.access(path, os.X_OK) and not os.path.exists(
+                    os.path.join(d, name)):
+                os.symlink(path, os.path.join(d, name))
+    return d
+
+
+def demo_fill_fails(r):
+    """cp missing (as python3 was on a fresh machine) makes filling a new demo folder fail
+    part-way: the run says why and leaves no folder, so the next run fills it whole."""
+    needs_clone_build(r)
+    with tempfile.TemporaryDirectory(prefix="zqe2e-demo-") as d:
+        demo = os.path.join(d, "data", "demo")
+        env = dict(os.environ, ZQ5270_DEMO_DIR=demo, PATH=path_without(os.path.join(d, "bin"), "cp"))
+        res = subprocess.run(["bash", os.path.join(t.ROOT, "scripts", "demo")], env=env,
+                             capture_output=True, text=True, timeout=300,
+                             stdin=subprocess.DEVNULL)
+        check(res.returncode != 0, "the demo went on: %s" % res.stdout)
+        check("cp: command not found" in res.stderr, "the demo did not say why:\n" + res.stderr)
+        check(os.listdir(os.path.join(d, "data")) == [],
+              "left behind: %s" % os.listdir(os.path.join(d, "data")))
+        # Again with cp: the folder is made whole (then the program wants a terminal).
+        env["PATH"] = os.environ["PATH"]
+        res = subprocess.run(["bash", os.path.join(t.ROOT, "scripts", "demo")], env=env,
+                             capture_output=True, text=True, timeout=300,
+                             stdin=subprocess.DEVNULL)
+        made = sorted(os.listdir(demo))
+        check("FIELD.DAT" in made and "radio" in made, "the demo folder holds %s:\n%s"
+              % (made, res.stderr))
 
 
 def configure_keeps_generator(r):
@@ -86,9 +168,31 @@ def configure_keeps_generator(r):
         check("CMAKE_GENERATOR:INTERNAL=Unix Makefiles" in cache, "the generator changed")
 
 
+def failing_command_says_why(r):
+    """A test whose command fails reports what the command said, not only a traceback."""
+    cmd = ["sh", "-c", "echo 'the file utility is not available' >&2; exit 3"]
+    try:
+        t.run_checked(cmd)
+        raise t.Failure("a failing command passed")
+    except t.Failure as e:
+        check("the file utility is not available" in str(e) and "status 3" in str(e),
+              "run_checked reported: %s" % e)
+    code = "import subprocess, tmuxlib as t\n" \
+        "def case(r): subprocess.run(%r, check=True, capture_output=True)\n" \
+        "t.main([('fails', case)])\n" % cmd
+    res = subprocess.run([sys.executable, "-c", code, "--build", os.path.abspath(r.args.build)],
+                         cwd=os.path.dirname(os.path.abspath(__file__)), capture_output=True,
+                         text=True, timeout=60)
+    check("FAIL fails" in res.stdout and "the file utility is not available" in res.stdout,
+          "the report of a failed check=True command: %s" % res.stdout)
+
+
 CASES = [
-    ("scripts/demo: paced receive, printer lines, data kept for the next run", demo_twice),
+    ("scripts/demo: paced receive, printer lines, data kept, the README's examples run",
+     demo_twice),
+    ("scripts/demo: a folder whose filling fails is not left half made", demo_fill_fails),
     ("a build folder configured before keeps its generator", configure_keeps_generator),
+    ("a failing command's own messages are in the report", failing_command_says_why),
 ]
 
 

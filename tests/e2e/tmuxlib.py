@@ -19,8 +19,7 @@ import time
 import traceback
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "scripts"))
-import make_sample_memory as dat  # noqa: E402  (MemoryImage, make_config)
+import make_sample_memory as dat  # noqa: E402  (MemoryImage, make_config), beside this file
 
 DONE_MARK = "ZQ-E2E-DONE"
 
@@ -39,6 +38,35 @@ class Failure(AssertionError):
 def check(cond, message):
     if not cond:
         raise Failure(message)
+
+
+def command_failure(cmd, status, stdout, stderr):
+    """What a failed command said: its line, its status and the end of its output."""
+    def tail(out):
+        if isinstance(out, bytes):
+            out = out.decode(errors="replace")
+        lines = (out or "").rstrip().splitlines()
+        return "\n".join(lines[-40:])
+    words = cmd if isinstance(cmd, str) else " ".join(shlex.quote(str(w)) for w in cmd)
+    said = "\n".join(x for x in [tail(stdout), tail(stderr)] if x)
+    return "%s: status %s\n%s" % (words, status, said or "(it printed nothing)")
+
+
+def build_version(build):
+    """The one version of a build, as its CMake cache holds it."""
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        found = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.+)$", f.read(), re.M)
+    check(found, "no project version in %s/CMakeCache.txt" % build)
+    return found.group(1)
+
+
+def run_checked(cmd, timeout=60, **kw):
+    """Runs a command with its output captured (as text); when it fails, the Failure
+    carries the command's own messages."""
+    res = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, **kw)
+    if res.returncode != 0:
+        raise Failure(command_failure(cmd, res.returncode, res.stdout, res.stderr))
+    return res
 
 
 def wait_for(predicate, timeout, what):
@@ -432,6 +460,11 @@ class Runner:
         except Failure as e:
             self.failed += 1
             print("FAIL %s (%.1fs): %s" % (name, time.monotonic() - t0, e))
+            return
+        except subprocess.CalledProcessError as e:
+            self.failed += 1
+            print("FAIL %s: %s\n%s" % (name, command_failure(e.cmd, e.returncode, e.stdout,
+                                                             e.stderr), traceback.format_exc()))
             return
         except Exception:
             self.failed += 1

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "build_version.h"
 #include "virtualradio/pty_radio.h"
 #include "virtualradio/radio.h"
 
@@ -45,7 +46,8 @@ void Usage() {
       "  --bad-priority      the header answer carries priority byte 0x20\n"
       "  --stamp TEXT        the header answer carries TEXT as its stamp\n"
       "  --no-time-out       a packet left half-sent is completed by the next\n"
-      "                      bytes (a radio without a time-out)\n");
+      "                      bytes (a radio without a time-out)\n"
+      "  --help, --version   this text, or the version, and end\n");
 }
 
 // The rates the program's link can be set to; a line at any other rate it never speaks.
@@ -138,6 +140,9 @@ int main(int argc, char** argv) {
       f.noTimeOut = true;
     } else if (a == "--help" || a == "-h") {
       Usage();
+      return 0;
+    } else if (a == "--version") {
+      std::printf("zq5270-radio %s\n", zq::kBuildVersion);
       return 0;
     } else {
       ok = false;

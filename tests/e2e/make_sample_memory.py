@@ -1,11 +1,9 @@
 #!/usr/bin/env python3
-"""Builds 2886-byte memory files (.DAT) and 10-byte configuration files (.CFG).
-
-As a script: writes a sample memory with a few channels in every band.
-    make_sample_memory.py OUT.DAT [--radio]
---radio writes the variant the demo's virtual radio starts with (other labels, another
-stamp, one more bank), so a receive visibly changes the screen.
-As a module: MemoryImage and make_config for the end-to-end tests and the demo.
+"""Builds 2886-byte memory files (.DAT) and 10-byte configuration files (.CFG) for the
+end-to-end tests and the fuzz seeds: MemoryImage, make_config and a sample memory with a
+few channels in every band (sample_image; radio=True gives another variant, with other
+labels, another stamp and one more bank).
+As a script: make_sample_memory.py OUT.DAT [--radio]
 """
 import struct
 import sys
