@@ -36,6 +36,7 @@ class FakeSerial : public pc::SerialDevice {
   bool present = true;  // false: Open fails
   bool alive = true;
   uint32_t baud = 0;
+  std::vector<uint32_t> speeds;  // every speed set since power-on, in order
   int dataBits = 0, parity = -1, stopBits = 0;
   bool dtr = false, rts = false;
   int opens = 0;
