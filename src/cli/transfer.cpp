@@ -10,6 +10,7 @@
 #include "cli/messages.h"
 #include "cli/transfer_progress.h"
 #include "host/serial/com_port.h"
+#include "host/serial/port_access.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
 #include "pc/idle.h"
@@ -28,6 +29,8 @@ struct Port {
   std::string name;    // "COM1"
   std::string device;  // a path given with --port, else ""
   std::string shown;   // "COM1 (/dev/ttyS0)"
+  std::string path;    // the device the port stands for
+  int index = 0;
 };
 
 // The port of the configuration, or the one --port names.
@@ -48,8 +51,9 @@ Port ChoosePort(const std::optional<std::string>& option) {
   }
   zq::Config.PortFlags = uint16_t((zq::Config.PortFlags & ~zq::PORT_MASK) | index);
   p.name = index == 0 ? "COM1" : "COM2";
-  std::string device = !p.device.empty() ? p.device : host::ComPortPath(index);
-  p.shown = p.name + " (" + Printable(device) + ")";
+  p.index = index;
+  p.path = !p.device.empty() ? p.device : host::ComPortPath(index);
+  p.shown = p.name + " (" + Printable(p.path) + ")";
   return p;
 }
 
@@ -82,9 +86,29 @@ std::string NextStep(const std::string& message) {
          "try again";
 }
 
+// Why the port could not be taken, as the host found it, and what to do about it.
+bool FailPort(const Port& port) {
+  pc::SerialDevice* device = pc::host().Serial(port.index);
+  std::string why = device ? device->Problem() : "";
+  if (why.empty() || why == "not there") return false;
+  bool state = why.rfind("in use", 0) == 0 || why == "no serial device";
+  Note(std::string(kProgramName) + ": " + port.shown + (state ? " is " : ": ") + Printable(why));
+  if (why.rfind("in use", 0) == 0) {
+    Note("  one link at a time on a port: try again once that transfer has ended");
+  } else if (why.rfind("permission denied", 0) == 0) {
+    Note("  " + host::PermissionAdvice(port.path) + " ('zq5270-cli ports' lists the ports)");
+  } else if (why == "no serial device") {
+    Note(
+        "  a port must name a serial device or a pty: check --port or $ZQ5270_COM1/2; "
+        "'zq5270-cli ports' lists the ports");
+  }
+  return true;
+}
+
 int FailLink(const Port& port) {
   std::string message = MessageRow();
   if (message.empty()) message = "Radio link failed!";
+  if (message.find("initialize serial port") != std::string::npos && FailPort(port)) return 1;
   Complain(port.shown, Printable(message));
   Note("  " + NextStep(message));
   return 1;
@@ -167,6 +191,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
                                       : KEY_UPDATE;
   if (kind != Transfer::Receive) LoadMemory(file);
   SelectMemory(file);
+  zq::ImageChanged = 0;  // set by a transfer that changed the image: only then is it saved
 
   TransferHost progress(pc::host(), port.device);
   int ok = 0;
@@ -198,7 +223,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
       Note("  " + file.shown + " is as it was");
     } else {
       TellPartialSend();
-      SaveQuietly(file);
+      if (zq::ImageChanged) SaveQuietly(file);
     }
     throw;
   }
@@ -217,7 +242,8 @@ int RunTransfer(Invocation& call, Transfer kind) {
     return 0;
   }
   // A file that keeps its old stamp is work left undone, though the radio took it all.
-  bool saved = SaveQuietly(file);
+  // A transfer that never reached the radio changed nothing to save.
+  bool saved = !zq::ImageChanged || SaveQuietly(file);
   if (!ok) {
     int status = FailLink(port);
     TellPartialSend();

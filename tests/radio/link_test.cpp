@@ -154,6 +154,18 @@ TEST_F(Link, RefusedConfigurationsTouchNothing) {
   }
 }
 
+// The host's reason for a port it could not give follows the failure text.
+TEST_F(Link, APortTheHostCannotGiveSaysWhy) {
+  line().present = false;
+  line().problem = "in use by zq5270 (pid 77)";
+  m.Reboot();
+  SetUp();
+  EXPECT_EQ(zq::OpenLink(61), 1);
+  EXPECT_EQ(test::RowText(23, 12, 80),
+            "Failure to initialize serial port! In use by zq5270 (pid 77)" + std::string(9, ' '));
+  ExpectPortGivenBack();
+}
+
 TEST_F(Link, AbortGivesThePortBackAtOnce) {
   ASSERT_EQ(zq::OpenLink(61), 0);
   zq::AbortLink();
