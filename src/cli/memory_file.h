@@ -32,7 +32,12 @@ bool MemoryExists(const MemoryFile& file);
 // or one of the wrong size is a Failure and leaves the image as it was.
 void LoadMemory(const MemoryFile& file);
 
-// Writes MemoryImage into it through the system's save; a Failure when it was not saved.
+// Holds the memory for the rest of the subcommand, so that no zq5270 takes it up
+// meanwhile; a Failure, naming the holder, when another program has it open.
+void HoldMemory(const MemoryFile& file);
+
+// Writes MemoryImage into it through the system's save, holding it first; a Failure when
+// another program has it open or it was not saved.
 void SaveMemory(const MemoryFile& file);
 
 // The whole image, for keeping one memory while another is loaded.

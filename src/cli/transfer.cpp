@@ -186,6 +186,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
   ReadConfiguration();
   MemoryFile file = ResolveMemory(operands.empty() ? "" : operands[0]);
   Port port = ChoosePort(portOption);
+  HoldMemory(file);  // refused before the link, not after it
   int key = kind == Transfer::Receive ? KEY_RECEIVE
             : kind == Transfer::Send  ? KEY_SEND
                                       : KEY_UPDATE;

@@ -9,6 +9,7 @@
 #include "host/cli/cli_host.h"
 #include "host/files/machine_environment.h"
 #include "host/files/memory_history.h"
+#include "host/files/memory_locks.h"
 
 int main(int argc, char** argv) {
   // A reader that goes away (a pager quit early), or a file size limit (ulimit -f), is a
@@ -23,7 +24,10 @@ int main(int argc, char** argv) {
     pc::host().Output(2, line.data(), line.size());
   });
   pc::BindContentKeeper(&history);
+  host::MemoryLocks locks(config.dataDir, "zq5270-cli");
+  pc::BindFileSharing(&locks);
   int status = cli::RunCompanion(cliHost, config, args);
+  pc::BindFileSharing(nullptr);
   pc::BindContentKeeper(nullptr);
   return status;
 }

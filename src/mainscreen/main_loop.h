@@ -21,6 +21,9 @@ constexpr int EXIT_NOT_SAVED = 2;
 // and where its unsaved content was kept.
 void ReportUnsavedImage();
 void ReportUnsavedConfig();
+// On standard error at exit: each memory file another program changed while this one
+// had it open, and where what it held went.
+void ReportChangedBehind();
 
 extern int16_t CurrentBank;
 extern int16_t CurrentChannel;

@@ -23,6 +23,7 @@ void ResetSystem() {
   ResetConfig();
   ResetImage();
   ImageChanged = 0;
+  ResetImageFiles();
   ResetSerialDriver();
   ResetLink();
   ResetTransfers();

@@ -1,11 +1,13 @@
 // Holding a serial line for one link: the device is locked (flock) and set exclusive
 // (TIOCEXCL), the way serial terminal programs take a line, and a small lock file names
-// the program and its pid for whoever finds the line busy. Both locks are flocks, so
-// neither outlives a program that is killed.
+// the program and its pid for whoever finds the line busy. Both are flocks, so neither
+// outlives a program that is killed.
 #pragma once
 #include <sys/types.h>
 
 #include <string>
+
+#include "host/files/owner_lock.h"
 
 namespace host {
 
@@ -23,9 +25,8 @@ class PortLock {
   void Release();
 
  private:
-  int fd_ = -1;     // the line, while held
-  int named_ = -1;  // the lock file naming this program
-  std::string namedPath_;
+  int fd_ = -1;  // the line, while held
+  OwnerLock named_;
 };
 
 // Who holds the line with that device number: "zq5270 (pid 1234)" while a program of
