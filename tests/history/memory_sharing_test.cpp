@@ -11,6 +11,7 @@
 #include "files/files_fixture.h"
 #include "history_fixture.h"
 #include "host/files/memory_locks.h"
+#include "host/files/owner_lock.h"
 #include "memory/memory_image.h"
 #include "pc/file_sharing.h"
 #include "support/machine.h"
@@ -134,7 +135,11 @@ TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
   waitpid(child, nullptr, 0);
   EXPECT_EQ(locks.Hold(dir + "/AIR.DAT"), "");
   locks.Release();
-  EXPECT_FALSE(std::filesystem::exists(dir + "/.lock/AIR")) << "removed when given back";
+  for (const auto& entry : std::filesystem::directory_iterator(host::LockFolder())) {
+    std::string name = entry.path().filename();
+    EXPECT_FALSE(name.starts_with("zq5270-memory-") && name.ends_with("-AIR.lock"))
+        << name << " left when given back";
+  }
   close(ready[0]);
   close(ready[1]);
   std::filesystem::remove_all(dir);

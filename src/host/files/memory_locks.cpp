@@ -1,21 +1,10 @@
 #include "host/files/memory_locks.h"
 
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include "host/files/memory_history.h"
 
 namespace host {
-
-namespace {
-constexpr char kFolder[] = ".lock";
-
-std::string RealPath(const std::string& path) {
-  char buf[PATH_MAX];
-  return realpath(path.c_str(), buf) ? std::string(buf) : "";
-}
-}  // namespace
 
 MemoryLocks::MemoryLocks(std::string dataDir, std::string program)
     : dataDir_(std::move(dataDir)), program_(std::move(program)) {}
@@ -24,10 +13,14 @@ std::string MemoryLocks::LockPathOf(const std::string& hostPath) const {
   size_t slash = hostPath.rfind('/');
   if (slash == std::string::npos) return "";
   // A memory given by its path may still be one of the data folder.
-  std::string folder = RealPath(hostPath.substr(0, slash));
-  std::string data = RealPath(dataDir_);
-  if (folder.empty() || folder != data) return "";
-  return data + "/" + kFolder + "/" + MemoryName(hostPath.substr(slash + 1));
+  struct stat folder, data;
+  if (::stat(hostPath.substr(0, slash).c_str(), &folder) != 0 ||
+      ::stat(dataDir_.c_str(), &data) != 0 || folder.st_dev != data.st_dev ||
+      folder.st_ino != data.st_ino) {
+    return "";
+  }
+  return LockFolder() + "/zq5270-memory-" + std::to_string(data.st_dev) + "-" +
+         std::to_string(data.st_ino) + "-" + MemoryName(hostPath.substr(slash + 1)) + ".lock";
 }
 
 std::string MemoryLocks::Hold(const std::string& hostPath) {
@@ -38,13 +31,12 @@ std::string MemoryLocks::Hold(const std::string& hostPath) {
   }
   if (lock_.Held() && path == held_) return "";
   Release();
-  ::mkdir((RealPath(dataDir_) + "/" + kFolder).c_str(), 0777);
   if (lock_.Take(path, program_)) {
     held_ = path;
     return "";
   }
   std::string holder = OwnerLock::Holder(path);
-  // A lock file that cannot be made (a read-only folder) keeps no one out.
+  // A lock file this user cannot make (another's, in a shared lock folder) keeps no one out.
   return holder;
 }
 

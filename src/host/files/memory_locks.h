@@ -1,8 +1,8 @@
-// Which program has a memory of the data folder open: a lock file per memory, .lock/NAME
-// in the data folder (a folder the program's file list never shows), held with flock by
-// the program that has the memory open and naming it and its pid. zq5270 holds the
-// memory it shows; the companion holds the one it changes, for the length of the change,
-// and refuses when a zq5270 has it.
+// Which program has a memory of the data folder open: a lock file per memory in the
+// machine's lock folder, named after the data folder (its device and inode, so every path
+// to it agrees) and the memory, held with flock by the program that has the memory open
+// and naming it and its pid. zq5270 holds the memory it shows; the companion holds the
+// one it changes, for the length of the change, and refuses when a zq5270 has it.
 #pragma once
 #include <string>
 

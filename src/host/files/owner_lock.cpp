@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace host {
 
@@ -32,6 +33,12 @@ bool StillThere(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+std::string LockFolder() {
+  if (::access("/run/lock", W_OK | X_OK) == 0) return "/run/lock";
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
 
 bool OwnerLock::Take(const std::string& path, const std::string& program) {
   Release();

@@ -6,6 +6,10 @@
 
 namespace host {
 
+// Where lock files live: the system's lock folder (/run/lock) where this user may write
+// there, else $TMPDIR or /tmp.
+std::string LockFolder();
+
 class OwnerLock {
  public:
   OwnerLock() = default;

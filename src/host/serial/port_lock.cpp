@@ -7,19 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace host {
 
 namespace {
-
-// Where the lock files live: the system's lock folder where this user may write there,
-// else the temporary folder.
-std::string LockFolder() {
-  if (::access("/run/lock", W_OK | X_OK) == 0) return "/run/lock";
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
-}
 
 std::string LockFileOf(dev_t device) {
   return LockFolder() + "/zq5270-tty-" + std::to_string(::major(device)) + "-" +
