@@ -191,6 +191,35 @@ def link_after_interrupt(r):
         s.close()
 
 
+def killed_program_holds_nothing(r):
+    """A zq5270 killed outright in the middle of a link, its memory open: neither the
+    port nor the memory stays locked for the companion (nor, for the port, for a user
+    without privileges)."""
+    s = r.session("killed")
+    try:
+        radio_img = dat.sample_image(radio=True)
+        radio = s.start_radio(radio_img, extra=["--baud", "1200"])
+        s.write("DEFAULT.DAT", radio_img.bytes())  # an update then sends nothing
+        s.start(com1=radio.link)
+        t.wait_main_screen(s)
+        pid = s.program_pid()
+        s.keys("F3")
+        s.wait_row(23, SHADE, timeout=30)
+        os.kill(pid, signal.SIGKILL)
+        t.wait_for(lambda: not t.process_alive(pid), 10, "the killed program to be gone")
+        # As root, without the privilege that opens an exclusive line all the same.
+        unprivileged = t.file_access_prefix() and ["setpriv", "--inh-caps=-all",
+                                                   "--bounding-set=-sys_admin", "--"]
+        p = subprocess.run((unprivileged or []) + [
+            os.path.join(s.build, "zq5270-cli"), "update", "--port", radio.link, "DEFAULT"],
+            env=dict(os.environ, ZQ5270_DIR=s.data, TMPDIR=s.tmp), capture_output=True,
+            text=True, stdin=subprocess.DEVNULL, timeout=60)
+        check(p.returncode == 0 and "nothing to send" in p.stdout,
+              "the companion after a killed program: %r" % p.stderr)
+    finally:
+        s.close()
+
+
 def terminate_during_transfer(r):
     s = r.session("term")
     try:
@@ -236,6 +265,7 @@ CASES = [
     ("SIGTERM during a slow receive", terminate_during_transfer),
     ("one link per port, in either program", one_link_per_port),
     ("a link right after an interrupted receive", link_after_interrupt),
+    ("a killed program leaves neither port nor memory locked", killed_program_holds_nothing),
 ]
 
 

@@ -126,11 +126,6 @@ TEST(SerialDevice, ALineIsTakenByOneLinkAtATime) {
   EXPECT_FALSE(second->Open(&Ignore, nullptr));
   EXPECT_EQ(second->Problem(), std::string("in use by ") + program_invocation_short_name +
                                    " (pid " + std::to_string(getpid()) + ")");
-  if (geteuid() != 0) {
-    // Exclusive: not even a program that knows nothing of the lock may open it.
-    EXPECT_LT(open(pty.path.c_str(), O_RDWR | O_NOCTTY), 0);
-    EXPECT_EQ(errno, EBUSY);
-  }
   first->Close();
   EXPECT_TRUE(second->Open(&Ignore, nullptr));
   EXPECT_EQ(second->Problem(), "");

@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "host/serial/serial_line_kind.h"
+
 namespace host {
 
 namespace {
@@ -27,7 +29,9 @@ std::string PortLock::Take(int fd, dev_t device) {
   Release();
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return PortHolder(device);
   // Others (not root) now cannot even open it, so no stray program writes into the link.
-  (void)::ioctl(fd, TIOCEXCL);
+  // Not on a pty: its terminal end keeps the flag after a killed holder while the other
+  // end stays open, and would then be shut to everyone; the flock is enough there.
+  exclusive_ = !IsPtyTerminal(device) && ::ioctl(fd, TIOCEXCL) == 0;
   fd_ = fd;
   // Without its name the line is still ours; a busy message then names no one.
   (void)named_.Take(LockFileOf(device), program_invocation_short_name);
@@ -38,7 +42,7 @@ void PortLock::Release() {
   // The name goes first, so it never names this program for a line already given back.
   named_.Release();
   if (fd_ >= 0) {
-    (void)::ioctl(fd_, TIOCNXCL);
+    if (exclusive_) (void)::ioctl(fd_, TIOCNXCL);
     (void)::flock(fd_, LOCK_UN);
     fd_ = -1;
   }

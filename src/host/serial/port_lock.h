@@ -1,5 +1,5 @@
-// Holding a serial line for one link: the device is locked (flock) and set exclusive
-// (TIOCEXCL), the way serial terminal programs take a line, and a small lock file names
+// Holding a serial line for one link: the device is locked (flock) and a serial port set
+// exclusive (TIOCEXCL), the way serial terminal programs take a line, and a small lock file names
 // the program and its pid for whoever finds the line busy. Both are flocks, so neither
 // outlives a program that is killed.
 #pragma once
@@ -26,6 +26,7 @@ class PortLock {
 
  private:
   int fd_ = -1;  // the line, while held
+  bool exclusive_ = false;
   OwnerLock named_;
 };
 
