@@ -9,6 +9,7 @@
 #include "cli/subcommand.h"
 #include "mainscreen/reset.h"
 #include "memory/config.h"
+#include "pc/dos.h"
 #include "radio/link.h"
 #include "radio/transfers.h"
 
@@ -114,6 +115,7 @@ int RunCompanion(pc::Host& host, const pc::MachineConfig& machine,
   std::vector<std::string> dosArgs = {"C:\\ZQ5270.EXE"};
   dosArgs.insert(dosArgs.end(), args.begin(), args.end());
   int status = pc::RunProgram(CompanionMain, dosArgs, OnTerminate);
+  pc::DosHoldFile(nullptr, nullptr);  // the memory a subcommand held, given back
   if (int sig = host.TerminationRequested()) status = 128 + sig;
   return status;
 }

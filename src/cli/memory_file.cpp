@@ -127,7 +127,16 @@ void RefuseNonMemory(const MemoryFile& f) {
   }
 }
 
+void HoldMemory(const MemoryFile& f) {
+  SelectMemory(f);
+  if (zq::HoldImageFile()) return;
+  throw Failure{f.shown, "open in " + Printable(zq::ImageHolder) +
+                             ", which would save over any change made here; nothing was "
+                             "changed (end it there, or take it to another memory with F7)"};
+}
+
 void SaveMemory(const MemoryFile& f) {
+  HoldMemory(f);
   if (!f.byPath && !f.hostPath.empty()) {
     // The data folder is made when missing, as the program makes it.
     std::string error = host::MakeDataDir(f.hostPath.substr(0, f.hostPath.rfind('/')));
@@ -135,7 +144,12 @@ void SaveMemory(const MemoryFile& f) {
   }
   SelectMemory(f);
   zq::ImageChanged = 1;
+  int changedBehind = zq::ChangedBehindCount;
   zq::SaveImageIfChanged();
+  if (zq::ChangedBehindCount > changedBehind) {
+    Note("  " + f.shown + " was changed by another program meanwhile; what it held is kept " +
+         "in its history");
+  }
   if (!zq::ImageChanged) return;
   zq::ImageChanged = 0;
   int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);

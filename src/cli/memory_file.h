@@ -36,7 +36,12 @@ void LoadMemory(const MemoryFile& file);
 // (what a receive checks before it begins, so no transfer is wasted on it).
 void RefuseNonMemory(const MemoryFile& file);
 
-// Writes MemoryImage into it through the system's save; a Failure when it was not saved.
+// Holds the memory for the rest of the subcommand, so that no zq5270 takes it up
+// meanwhile; a Failure, naming the holder, when another program has it open.
+void HoldMemory(const MemoryFile& file);
+
+// Writes MemoryImage into it through the system's save, holding it first; a Failure when
+// another program has it open or it was not saved.
 void SaveMemory(const MemoryFile& file);
 
 // The whole image, for keeping one memory while another is loaded.

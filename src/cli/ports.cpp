@@ -2,8 +2,6 @@
 #include "cli/ports.h"
 
 #include <dirent.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "host/serial/com_port.h"
+#include "host/serial/port_access.h"
 #include "memory/config.h"
 
 namespace cli {
@@ -44,22 +43,6 @@ bool UartBehind(const PortRoots& roots, const std::string& name) {
   std::ifstream type(roots.sys + "/class/tty/" + name + "/type");
   int value = 0;
   return type >> value && value != 0;
-}
-
-std::string GroupName(gid_t gid) {
-  if (const group* g = getgrgid(gid)) return g->gr_name;
-  return std::to_string(gid);
-}
-
-// Whether the user is listed in the group although this session does not have it yet.
-bool ListedIn(gid_t gid) {
-  const passwd* pw = getpwuid(getuid());
-  const group* g = getgrgid(gid);
-  if (!pw || !g) return false;
-  for (char** m = g->gr_mem; *m; ++m) {
-    if (std::strcmp(*m, pw->pw_name) == 0) return true;
-  }
-  return false;
 }
 
 std::string Padded(std::string s, size_t width) {
@@ -98,11 +81,10 @@ std::string AccessText(const std::string& path) {
   if (errno == ENOENT) return "not there";
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::string("cannot be looked at: ") + strerror(errno);
-  std::string group = GroupName(st.st_gid);
-  if ((st.st_mode & 060) != 060) return "may not be opened (only its owner may)";
-  if (ListedIn(st.st_gid)) return "may not be opened yet: log in again to be in group " + group;
-  return "may not be opened: join group " + group + " (sudo usermod -aG " + group +
-         " $USER), then log in again";
+  std::string advice = host::PermissionAdvice(path);
+  if (advice.rfind("log in again", 0) == 0) return "may not be opened yet: " + advice;
+  if (advice.rfind("only", 0) == 0) return "may not be opened (only its owner may)";
+  return "may not be opened: " + advice;
 }
 
 int PortsCommand(Invocation& call) {

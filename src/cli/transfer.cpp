@@ -11,6 +11,7 @@
 #include "cli/messages.h"
 #include "cli/transfer_progress.h"
 #include "host/serial/com_port.h"
+#include "host/serial/port_access.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
 #include "pc/idle.h"
@@ -38,8 +39,9 @@ Port ChoosePort(const std::optional<std::string>& option) {
   }
   zq::Config.PortFlags = uint16_t((zq::Config.PortFlags & ~zq::PORT_MASK) | index);
   p.name = index == 0 ? "COM1" : "COM2";
-  std::string device = !p.device.empty() ? p.device : host::ComPortPath(index);
-  p.shown = p.name + " (" + Printable(device) + ")";
+  p.index = index;
+  p.path = !p.device.empty() ? p.device : host::ComPortPath(index);
+  p.shown = p.name + " (" + Printable(p.path) + ")";
   return p;
 }
 
@@ -99,11 +101,30 @@ std::string NextStep(const std::string& message, const Port& port) {
          "try again";
 }
 
+// Why the port could not be taken, as the host found it, and what to do about it.
+bool FailPort(const Port& port) {
+  pc::SerialDevice* device = pc::host().Serial(port.index);
+  std::string why = device ? device->Problem() : "";
+  if (why.empty() || why == "not there") return false;
+  bool state = why.rfind("in use", 0) == 0 || why == "no serial device";
+  Note(std::string(kProgramName) + ": " + port.shown + (state ? " is " : ": ") + Printable(why));
+  if (why.rfind("in use", 0) == 0) {
+    Note("  one link at a time on a port: try again once that transfer has ended");
+  } else if (why.rfind("permission denied", 0) == 0) {
+    Note("  " + host::PermissionAdvice(port.path) + " ('zq5270-cli ports' lists the ports)");
+  } else if (why == "no serial device") {
+    Note(
+        "  a port must name a serial device or a pty: check --port or $ZQ5270_COM1/2; "
+        "'zq5270-cli ports' lists the ports");
+  }
+  return true;
+}
 }  // namespace
 
 int FailLink(const Port& port) {
   std::string message = MessageRow();
   if (message.empty()) message = "Radio link failed!";
+  if (message.find("initialize serial port") != std::string::npos && FailPort(port)) return 1;
   Complain(port.shown, Printable(message));
   Note("  " + NextStep(message, port));
   return 1;
@@ -204,9 +225,12 @@ int RunTransfer(Invocation& call, Transfer kind) {
   if (read.version && kind == Transfer::Update) {
     throw UsageError{"update sends what changed in a memory; 'send' sends a version whole"};
   }
+  if (!read.version) HoldMemory(file);  // refused before the link, not after it
   SelectMemory(file);
-  // A version is only read: it goes to the radio as it is, and FILE is not saved over.
-  auto save = [&] { return read.version || SaveQuietly(file); };
+  // A version is only read: it goes to the radio as it is, and FILE is not saved over;
+  // a transfer that never reached the radio changed nothing to save.
+  zq::ImageChanged = 0;
+  auto save = [&] { return read.version || !zq::ImageChanged || SaveQuietly(file); };
 
   TransferHost progress(pc::host(), port.device);
   int ok = 0;

@@ -20,6 +20,8 @@ struct Port {
   std::string name;    // "COM1"
   std::string device;  // a path given with --port, else ""
   std::string shown;   // "COM1 (/dev/ttyS0)"
+  std::string path;    // the device the port stands for
+  int index = 0;
   std::string speed;   // "1200 baud (from /data/ZQ5270.CFG)"
 };
 

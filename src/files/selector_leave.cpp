@@ -70,9 +70,11 @@ int LeaveSelector(SelectorState& s) {
     ChosenName(s, Config.FileName);
     ConfigChanged = 1;
   }
+  int held = 1;
   if (s.result != 0) {
     LoadImage();
     ImageChanged = 0;  // what was unsaved is in its copy; the new file is as on disk
+    held = HoldImageFile();
   }
   CloseWindow();
   HideCursor();
@@ -81,6 +83,8 @@ int LeaveSelector(SelectorState& s) {
     SetColours(14, 0);
     MoveCursor(23, 12);
     ScreenPrintf("%s", note);
+  } else if (!held) {
+    ShowHolder();
   }
   return s.result;
 }

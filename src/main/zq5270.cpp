@@ -12,6 +12,7 @@
 #include "host/files/data_dir.h"
 #include "host/files/machine_environment.h"
 #include "host/files/memory_history.h"
+#include "host/files/memory_locks.h"
 #include "host/signals/standard_streams.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
@@ -117,12 +118,17 @@ int main(int argc, char** argv) {
     pc::host().Output(2, line.data(), line.size());  // held while the screen is ours
   });
   pc::BindContentKeeper(&history);
+  // The memory on the screen is held for as long as it is there; others see the command
+  // the program was started as.
+  host::MemoryLocks locks(config.dataDir, program_invocation_short_name);
+  pc::BindFileSharing(&locks);
   zq::ResetSystem();
 
   std::vector<std::string> args;
   args.push_back("C:\\" + DosBaseName(argc > 0 ? argv[0] : nullptr) + ".EXE");
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
+  pc::BindFileSharing(nullptr);
   pc::BindContentKeeper(nullptr);
   return status;
 }

@@ -9,6 +9,7 @@
 #include "host/cli/cli_host.h"
 #include "host/files/machine_environment.h"
 #include "host/files/memory_history.h"
+#include "host/files/memory_locks.h"
 #include "host/signals/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     pc::host().Output(2, line.data(), line.size());
   });
   pc::BindContentKeeper(&history);
+  host::MemoryLocks locks(config.dataDir, "zq5270-cli");
+  pc::BindFileSharing(&locks);
   int status = cli::RunCompanion(cliHost, config, args);
+  pc::BindFileSharing(nullptr);
   pc::BindContentKeeper(nullptr);
   return status;
 }

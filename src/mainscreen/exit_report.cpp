@@ -65,4 +65,16 @@ void ReportUnsavedConfig() {
         WhereKept(kept, where, "configuration"));
 }
 
+void ReportChangedBehind() {
+  for (int i = 0; i < ChangedBehindCount; ++i) {
+    std::string name = ChangedBehind[i];
+    name = name.substr(name.find_last_of("\\:") + 1);
+    name = Printable(pc::DosTextToUtf8(name.substr(0, name.find('.'))));
+    Write("The memory file " + Describe(ChangedBehind[i]) +
+          " was changed by another program while it was open here; it was saved over, and "
+          "what it held is kept in its history ('zq5270-cli history " +
+          name + "' lists the versions).\n");
+  }
+}
+
 }  // namespace zq

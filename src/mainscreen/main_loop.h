@@ -24,6 +24,10 @@ void ReportUnsavedConfig();
 // The same for every recovery copy kept so far in the run.
 void ReportKeptCopies();
 
+// On standard error at exit: each memory file another program changed while this one
+// had it open, and where what it held went.
+void ReportChangedBehind();
+
 extern int16_t CurrentBank;
 extern int16_t CurrentChannel;
 

@@ -1,5 +1,6 @@
 // The program's entry: start-up, the main loop, and the exit sequence on every way out.
 #include "console/screen.h"
+#include "mainscreen/command_bar.h"
 #include "mainscreen/display.h"
 #include "mainscreen/main_loop.h"
 #include "memory/config.h"
@@ -23,10 +24,12 @@ int ProgramMain(int argc, char** argv) {
   HideCursor();
   DrawMainFrame();
   LoadImage();
+  int held = HoldImageFile();
   DrawBankSelector(-1);
   DrawPriority();
   DrawStamp();
   DrawBankPage(0, 0);
+  if (!held) ShowHolder();
   RunMainLoop();
   return ExitSequence();
 }
@@ -52,6 +55,7 @@ int ExitSequence() {
     ReportUnsavedImage();
     status = EXIT_NOT_SAVED;
   }
+  ReportChangedBehind();
   return status;
 }
 

@@ -24,6 +24,7 @@ void ResetSystem() {
   ResetImage();
   ImageChanged = 0;
   ResetKeptCopies();
+  ResetImageFiles();
   ResetSerialDriver();
   ResetLink();
   ResetTransfers();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "memory/memory_image.h"
+#include "memory/memory_internal.h"
 
 namespace zq {
 
@@ -10,6 +11,7 @@ MemoryRecord MemoryImage[RECORD_COUNT];
 uint16_t ImageChanged = 0;
 
 void ResetImage() {
+  memory::ForgetImageOnDisk();
   std::memset(MemoryImage, 0, sizeof MemoryImage);
   for (int i = 0; i < BANK_RECORD; ++i) {
     MemoryImage[i].Flags = FLAG_LOCKOUT;

@@ -63,6 +63,19 @@ bool CanHoldMemory(const char* name);
 void LoadImage();
 void SaveImageIfChanged();
 
+// Holds the current memory file for this program, so that programs sharing the data
+// folder leave it alone: 1, or 0 when another program has it open (named in ImageHolder,
+// "zq5270 (pid 1234)"). Holding another file gives back the one held before.
+int HoldImageFile();
+extern char ImageHolder[64];
+// The memory files (DOS paths) another program changed while this one had them loaded:
+// each was saved over here, the host keeping what it held in the history.
+constexpr int CHANGED_BEHIND_KEPT = 8;
+extern int ChangedBehindCount;
+extern char ChangedBehind[CHANGED_BEHIND_KEPT][80];
+// Forgets what the memory files held and who changed them (power-on).
+void ResetImageFiles();
+
 // After a failed save: keeps the unsaved image in a recovery file (the ".DAT" path with
 // ".SAV", else that name on the temporary drive T:). Writes the host path of the copy into where
 // (room for 256, control characters shown as '?') and returns 1, or 0 when no copy could be made.

@@ -29,6 +29,14 @@ void OnTempDrive(char* dest, const char* path);
 // where empty when neither could be written.
 int KeepCopy(const char* path, const void* data, uint16_t size, char* where);
 
+// What the memory file at path holds now, as this program knows it: the image (exists)
+// or no file. Noted at every load and save; forgotten when the image is reset.
+void NoteImageOnDisk(const char* path, bool exists);
+void ForgetImageOnDisk();
+// Before a save over path: when the file holds something other than was noted, another
+// program changed it, and path joins ChangedBehind.
+void NoteIfChangedBehind(const char* path);
+
 // Copies text into dest (room for size) with control characters (C0, DEL, C1) and broken
 // UTF-8 replaced by '?', so outside names cannot reach a terminal raw.
 void CopyPrintable(char* dest, size_t size, const char* text);

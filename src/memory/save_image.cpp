@@ -26,8 +26,14 @@ void SaveImageIfChanged() {
   if (!ImageChanged) return;
   char path[80];
   MakeDatPath(path, Config.FileName);
-  if (MayOverwrite(path) && memory::ReplaceFile(path, ImageBytes(), IMAGE_SIZE)) {
+  if (!MayOverwrite(path)) {
+    ErrorTone();
+    return;
+  }
+  memory::NoteIfChangedBehind(path);
+  if (memory::ReplaceFile(path, ImageBytes(), IMAGE_SIZE)) {
     ImageChanged = 0;
+    memory::NoteImageOnDisk(path, true);
   } else {
     ErrorTone();  // the image and ImageChanged stay, so a later save tries again
   }

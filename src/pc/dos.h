@@ -21,6 +21,7 @@ enum : int {
   DOSERR_INVALID_HANDLE = 6,
   DOSERR_NO_MORE_FILES = 18,
   DOSERR_WRITE_FAULT = 29,
+  DOSERR_SHARING_VIOLATION = 32,
   DOSERR_DISK_FULL = 39,
   DOSERR_FILE_EXISTS = 80,
 };
@@ -71,6 +72,13 @@ int DosDelete(const char* path);  // function 41h
 // the link stays.
 int DosRename(const char* from, const char* to);
 int DosGetAttributes(const char* path);  // function 43h
+
+// The file the program works on, held from other programs sharing the data folder until
+// the program holds another, gives it back (an empty path) or ends. 0 when held (or
+// there is nothing to hold it with), -DOSERR_SHARING_VIOLATION when another program holds
+// it: its name and pid go into holder (room for DOS_HOLDER_SIZE), "zq5270 (pid 1234)".
+constexpr size_t DOS_HOLDER_SIZE = 64;
+int DosHoldFile(const char* path, char* holder);
 
 // Directory search, functions 4Eh and 4Fh.
 struct DosFindData {

@@ -88,6 +88,8 @@ const char* DosErrorText(int code) {
       return "no more files";
     case DOSERR_WRITE_FAULT:
       return "write fault";
+    case DOSERR_SHARING_VIOLATION:
+      return "sharing violation";
     case DOSERR_DISK_FULL:
       return "disk full";
     case DOSERR_FILE_EXISTS:

@@ -53,6 +53,9 @@ class SerialDevice {
   virtual bool Drained() = 0;
   // True while the device is usable (a pulled USB adapter turns it false).
   virtual bool Alive() const = 0;
+  // Why the last Open failed, in a few words ("in use by zq5270 (pid 1234)",
+  // "permission denied: ..."), or "" when there is nothing to say.
+  virtual std::string Problem() const { return ""; }
 };
 
 // Printer status bits as the BIOS printer service reports them.

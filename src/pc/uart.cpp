@@ -10,6 +10,11 @@ Uart& uart(int index) {
   return units[index & 1];
 }
 
+std::string SerialPortProblem(int index) {
+  SerialDevice* device = HostBound() ? host().Serial(index & 1) : nullptr;
+  return device ? device->Problem() : "";
+}
+
 void Uart::Reset(int index, uint16_t base, int irq, uint8_t vector) {
   std::lock_guard<std::mutex> lock(mu_);
   index_ = index;
@@ -20,6 +25,7 @@ void Uart::Reset(int index, uint16_t base, int irq, uint8_t vector) {
   lcr_ = 0x03;    // 8N1
   divisor_ = 12;  // 9600 baud, as a BIOS might leave it
   dataReady_ = overrun_ = false;
+  linePending_ = false;
   // A device held across a power-on belonged to the previous host, which may be gone:
   // forget it rather than call into it.
   device_ = nullptr;
@@ -108,7 +114,6 @@ void Uart::Out(uint16_t port, uint8_t value) {
       case UART_DATA:
         if (lcr_ & LCR_DLAB) {
           divisor_ = uint16_t((divisor_ & 0xFF00) | value);
-          applyLine = device;
           break;
         }
         transmit = device;
@@ -116,26 +121,29 @@ void Uart::Out(uint16_t port, uint8_t value) {
       case UART_IER:
         if (lcr_ & LCR_DLAB) {
           divisor_ = uint16_t((divisor_ & 0x00FF) | (value << 8));
-          applyLine = device;
         } else {
           ier_ = value & 0x0F;
         }
         break;
       case UART_LCR:
-        // Closing the divisor latch also puts a divisor written under it into effect.
-        applyLine = device && value != lcr_;
+        // A divisor takes effect only when the latch closes, both its bytes in, so the
+        // line goes straight from one speed to the next.
+        applyLine = device && (value != lcr_ || linePending_);
         lcr_ = value;
+        if (applyLine && !(lcr_ & LCR_DLAB)) linePending_ = false;
         break;
       case UART_MCR: {
         uint8_t was = mcr_;
         mcr_ = value & 0x1F;
+        applyModem = device && ((was ^ mcr_) & (MCR_DTR | MCR_RTS));
         if (!(was & MCR_OUT2) && (mcr_ & MCR_OUT2) && !device_) {
           toOpen = HostBound() ? host().Serial(index_) : nullptr;
         } else if ((was & MCR_OUT2) && !(mcr_ & MCR_OUT2) && device_) {
           toClose = device_;
           device_ = nullptr;
-        } else {
-          applyModem = device && ((was ^ mcr_) & (MCR_DTR | MCR_RTS));
+        } else if (device && (mcr_ & MCR_OUT2) && linePending_) {
+          applyLine = true;  // taken at the table look-up, never programmed since
+          linePending_ = false;
         }
         break;
       }
@@ -155,19 +163,21 @@ void Uart::Out(uint16_t port, uint8_t value) {
     return;
   }
   if (toClose) {
+    // The lines go down as written, before the device is given back.
+    if (applyModem) toClose->SetModemLines(mcr & MCR_DTR, mcr & MCR_RTS);
     // Closing waits for the device's thread, which may be about to take our lock.
     toClose->Close();
     return;
   }
   if (toOpen) {
-    (void)Take(toOpen);  // no device: the line stays dead
+    (void)Take(toOpen, true);  // no device: the line stays dead
     return;
   }
   if (applyLine && !(lcr & LCR_DLAB)) ApplyLine(device, divisor, lcr);
   if (applyModem) device->SetModemLines(mcr & MCR_DTR, mcr & MCR_RTS);
 }
 
-bool Uart::Take(SerialDevice* device) {
+bool Uart::Take(SerialDevice* device, bool programmed) {
   if (!device || !device->Open(&Uart::OnByte, this)) return false;
   uint16_t divisor;
   uint8_t lcr, mcr;
@@ -177,10 +187,11 @@ bool Uart::Take(SerialDevice* device) {
     lcr = lcr_;
     mcr = mcr_;
   }
-  ApplyLine(device, divisor, lcr);
+  if (programmed) ApplyLine(device, divisor, lcr);
   device->SetModemLines(mcr & MCR_DTR, mcr & MCR_RTS);
   std::lock_guard<std::mutex> lock(mu_);
   device_ = device;
+  linePending_ = !programmed;
   return true;
 }
 
@@ -189,7 +200,9 @@ bool Uart::LookUp() {
     std::lock_guard<std::mutex> lock(mu_);
     if (device_) return true;
   }
-  return Take(HostBound() ? host().Serial(index_) : nullptr);
+  // Looked up at the start of a link, before the program sets the line: the device
+  // keeps its speed until the divisor is in.
+  return Take(HostBound() ? host().Serial(index_) : nullptr, false);
 }
 
 void Uart::OnByte(void* ctx, uint8_t byte) { static_cast<Uart*>(ctx)->Receive(byte); }

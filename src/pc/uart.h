@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "pc/host.h"
 #include "pc/ports.h"
@@ -58,8 +59,9 @@ class Uart : public PortDevice {
 
  private:
   static void OnByte(void* ctx, uint8_t byte);
-  // Opens device and, when it opens, holds it with the line as programmed.
-  bool Take(SerialDevice* device);
+  // Opens device and, when it opens, holds it; with the line as programmed, or (not
+  // programmed yet) with the line the device has until the program sets it.
+  bool Take(SerialDevice* device, bool programmed);
   void ApplyLine(SerialDevice* device, uint16_t divisor, uint8_t lcr);
 
   mutable std::mutex mu_;  // the registers; never held while calling the device
@@ -70,10 +72,15 @@ class Uart : public PortDevice {
   uint8_t rbr_ = 0, ier_ = 0, lcr_ = 0, mcr_ = 0, scr_ = 0;
   uint16_t divisor_ = 0;
   bool dataReady_ = false, overrun_ = false;
+  bool linePending_ = false;        // the device was taken before the line was programmed
   SerialDevice* device_ = nullptr;  // while open
 };
 
 Uart& uart(int index);
+
+// Why the host could not give the port's device when it was last looked for, in a few
+// words ("in use by zq5270 (pid 1234)"), or "" when it said nothing.
+std::string SerialPortProblem(int index);
 
 // Power-on: maps the interrupt controller, and the UARTs with the BIOS table of serial
 // ports at 0040:0000 as the host's devices are now, without opening any. The table is

@@ -1,11 +1,16 @@
 // Opening and closing the link for one transfer.
 #include "radio/link.h"
 
+#include <cctype>
+#include <string>
+
 #include "console/screen.h"
 #include "console/tones.h"
 #include "mainscreen/command_bar.h"
 #include "memory/config.h"
+#include "pc/uart.h"
 #include "radio/link_internal.h"
+#include "radio/serial_internal.h"
 #include "radio/serial_port.h"
 
 namespace zq {
@@ -25,6 +30,20 @@ int32_t BaudOfCode(uint8_t code) {
   return int32_t(75 << code);
 }
 
+namespace {
+// What the host knows of a port it could not give ("in use by zq5270 (pid 1234)"), after
+// the failure text, to the end of the message row.
+void ShowPortProblem(int port) {
+  std::string why = pc::SerialPortProblem(port);
+  if (why.empty()) return;
+  for (char& c : why) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  }
+  why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
+  ScreenPrintf(" %.33s", why.c_str());
+}
+}  // namespace
+
 int OpenLink(int key) {
   int port = Config.PortFlags & PORT_MASK;
   int32_t baud = BaudOfCode(Config.BaudCode);
@@ -34,12 +53,15 @@ int OpenLink(int key) {
     MoveCursor(23, 12);
     SetColours(14, 0);
     ScreenPrintf("Failure to initialize serial port!");
+    if (baud && (port == 0 || port == 1) && PortBase[port] == 0) ShowPortProblem(port);
     ErrorTone();
     return 1;
   }
   LinkOpen = 1;
   SetModemLines(1);
   ShowCommandLabel(key, LABEL_BLINKING);
+  // A transfer broken off just before may still have the radio's answers on the line.
+  LetLineFallSilent(baud);
   static const uint8_t probe[4] = {0, 0, 0, 0};
   if (!ProbeRadio(probe, 4)) {
     CloseLink(key);
@@ -61,6 +83,8 @@ void CloseLink(int key) {
 
 void AbortLink() {
   if (!LinkOpen) return;
+  // A radio left locked would need its power cycled.
+  if (Config.PortFlags & CFG_UNLOCK_KEYBOARD) SendByte(CurrentPort, 0);
   LinkOpen = 0;
   RestorePort(CurrentPort);
   SetModemLines(0);

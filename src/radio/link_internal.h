@@ -7,4 +7,8 @@ namespace zq {
 extern uint16_t EchoPending;  // the echo of PendingByte has not been received yet
 extern uint8_t PendingByte;
 
+// Takes and drops what the line brings until it has been quiet for a few byte-times at
+// the rate (baud), or for at most a second while it keeps talking.
+void LetLineFallSilent(int32_t baud);
+
 }  // namespace zq

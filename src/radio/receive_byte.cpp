@@ -2,6 +2,7 @@
 #include "pc/clock.h"
 #include "pc/idle.h"
 #include "radio/link.h"
+#include "radio/link_internal.h"
 #include "radio/serial_port.h"
 
 namespace zq {
@@ -14,6 +15,25 @@ int MillisecondPart() {
   return hundredths * 10;
 }
 }  // namespace
+
+void LetLineFallSilent(int32_t baud) {
+  // Three byte-times of ten bits, and the clock's own step.
+  int quiet = 20 + 30000 / (baud > 0 ? baud : 1);
+  int last = MillisecondPart();
+  int quietFor = 0, total = 0;
+  while (quietFor <= quiet && total < 1000) {
+    if (ReadByte(CurrentPort) >= 0) {
+      quietFor = 0;
+      continue;
+    }
+    pc::Idle(pc::Wait::Serial);
+    int now = MillisecondPart();
+    int step = now >= last ? now - last : now + 1000 - last;
+    last = now;
+    quietFor += step;
+    total += step;
+  }
+}
 
 int ReceiveByte(uint8_t* byte) {
   int start = MillisecondPart();

@@ -13,6 +13,8 @@ void ResetRings() {
     r.writeIndex.store(0);
     r.readIndex.store(0);
   }
+  // An overrun of an earlier link is not this one's.
+  OverrunPending.store(false);
 }
 
 void RingPut(uint8_t byte) {

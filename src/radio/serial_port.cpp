@@ -39,7 +39,6 @@ void ResetSerialDriver() {
   PortBase[0] = PortBase[1] = 0;
   PortSave[0] = PortSave[1] = PortSaveArea{};
   ResetRings();
-  OverrunPending.store(false);
 }
 
 }  // namespace zq

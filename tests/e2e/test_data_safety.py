@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Data that must not be lost: recovery copies of their own in a read-only folder, names
-that differ only in case, a signal at a failed save, file names in UTF-8 on disk."""
+that differ only in case, a signal at a failed save, file names in UTF-8 on disk, a
+memory open in zq5270 while another program would change it."""
 import os
 import signal
 import subprocess
@@ -201,12 +202,80 @@ def fifo_and_closed_input(r):
               "FIELD.DAT was changed")
 
 
+def cli(s, args):
+    env = dict(os.environ, ZQ5270_DIR=s.data, TMPDIR=s.tmp)
+    return subprocess.run([os.path.join(s.build, "zq5270-cli")] + args, env=env,
+                          capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=30)
+
+
+def companion_leaves_an_open_memory(r):
+    """While zq5270 has DEFAULT open with an edit, the companion's import is refused,
+    naming the program; once the program has saved and ended, it goes through."""
+    s = r.session("held")
+    try:
+        s.write("DEFAULT.DAT", image_with(146.52, "MINE"))
+        csv = os.path.join(s.dir, "in.csv")
+        with open(csv, "w") as f:
+            f.write("Location,Frequency,Name\n1,162.4000,IMPORTED\n")
+        s.start()
+        t.wait_main_screen(s)
+        edit_first_channel(s, "147.33", r"147\.3300")
+        res = cli(s, ["import", csv, "DEFAULT"])
+        check(res.returncode == 1, "import beside the program: status %d" % res.returncode)
+        check("open in zq5270 (pid %d)" % s.program_pid() in res.stderr, "said: %r" % res.stderr)
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+        check(dat.MemoryImage(s.read("DEFAULT.DAT")).freq(0) == 1473300, "the edit was saved")
+        res = cli(s, ["import", csv, "DEFAULT"])
+        check(res.returncode == 0, "import once the program ended: %r" % res.stderr)
+        check(dat.MemoryImage(s.read("DEFAULT.DAT")).label(0).startswith("IMPORTED"),
+              "the import after the program")
+    finally:
+        s.close()
+
+
+def two_programs_one_memory(r):
+    """Two zq5270 on one data folder: the second says the memory is open in the first;
+    each saves its edit, and the one saving last says at exit that the file had been
+    changed meanwhile, whose content is then in the history."""
+    first = r.session("one")
+    second = r.session("two")
+    try:
+        first.write("DEFAULT.DAT", image_with(146.52, "MINE"))
+        first.start()
+        t.wait_main_screen(first)
+        second.start(env={"ZQ5270_DIR": first.data})
+        t.wait_main_screen(second)
+        second.wait_row(23, r"Also open in zq5270 \(pid %d\)" % first.program_pid())
+        edit_first_channel(first, "147.33", r"147\.3300")
+        edit_first_channel(second, "148.44", r"148\.4400")
+        first.escape()
+        check(first.wait_exit() == 0, "the first program's exit")
+        saved_first = first.read("DEFAULT.DAT")
+        check(dat.MemoryImage(saved_first).freq(0) == 1473300, "the first program's save")
+        second.escape()
+        check(second.wait_exit() == 0, "the second program's exit")
+        check(dat.MemoryImage(first.read("DEFAULT.DAT")).freq(0) == 1484400,
+              "the second program's save")
+        check("was changed by another program while it was open here" in second.stderr(),
+              "the second program said: %r" % second.stderr())
+        check(first.stderr() == "", "the first program said: %r" % first.stderr())
+        history = os.path.join(first.data, ".history", "DEFAULT")
+        kept = [open(os.path.join(history, n), "rb").read() for n in os.listdir(history)]
+        check(saved_first in kept, "the first program's save is not in the history")
+    finally:
+        first.close()
+        second.close()
+
+
 CASES = [
     ("each recovery copy of its own in a read-only folder", copies_in_read_only_folder),
     ("names that differ only in case: one entry, F6 deletes it", case_twin_delete),
     ("SIGTERM keeps the status of a failed save", signal_at_failed_save),
     ("file names in UTF-8 on disk", names_in_utf8),
     ("a FIFO waited for until Ctrl-C; standard input closed", fifo_and_closed_input),
+    ("the companion leaves a memory open in zq5270 alone", companion_leaves_an_open_memory),
+    ("two zq5270 on one memory", two_programs_one_memory),
 ]
 
 

@@ -3,6 +3,7 @@
 answers with noise; a termination signal in the middle of a slow transfer."""
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -115,6 +116,110 @@ def link_faults(r):
             s.close()
 
 
+def companion(s, args, **kw):
+    """zq5270-cli with the session's data folder and ports."""
+    env = dict(os.environ, ZQ5270_DIR=s.data, TMPDIR=s.tmp,
+               ZQ5270_COM1=os.path.join(s.dir, "no-such-port"))
+    return subprocess.Popen([os.path.join(s.build, "zq5270-cli")] + args, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            stdin=subprocess.DEVNULL, **kw)
+
+
+def first_progress(p):
+    """Waits for the companion's first progress line: its link is open then."""
+    line = p.stderr.readline()
+    check(line.startswith("Receiving: "), "the companion's first line: %r" % line)
+
+
+def one_link_per_port(r):
+    """A port carrying one transfer is refused to any other, in either program, naming
+    who holds it; the transfer going on is not disturbed."""
+    s = r.session("busy")
+    try:
+        radio_img = dat.sample_image(radio=True)
+        radio = s.start_radio(radio_img, extra=["--baud", "9600"])
+        s.write("ZQ5270.CFG", dat.make_config(baud_code=7))
+        s.start(com1=radio.link)
+        t.wait_main_screen(s)
+        pid = s.program_pid()
+        s.keys("F3")
+        s.wait_row(23, SHADE, timeout=30)
+        p = companion(s, ["receive", "--port", radio.link, "OTHER"])
+        out, err = p.communicate(timeout=30)
+        check(p.returncode == 1, "a second link on the port: status %d" % p.returncode)
+        check("is in use by zq5270 (pid %d)" % pid in err, "the refusal: %r" % err)
+        s.wait_row(12, r"REPEATER OUT", timeout=60)
+        check(not s.exists("OTHER.DAT"), "the refused receive made a file")
+
+        # The other way round: the companion's link refuses the program's.
+        p = companion(s, ["receive", "--port", radio.link, "OTHER"])
+        first_progress(p)
+        s.keys("F3")
+        s.wait_row(23, r"Failure to initialize serial port! In use by zq5270-cli \(pid %d\)"
+                   % p.pid)
+        check(s.running(), "the program ended after the refusal")
+        out, err = p.communicate(timeout=60)
+        check(p.returncode == 0, "the companion's receive beside a refused F3: %r" % err)
+        diffs = channels_agree(dat.MemoryImage(s.read("OTHER.DAT")), radio_img)
+        check(not diffs, "the companion received another image: %s" % diffs[:5])
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+    finally:
+        s.close()
+
+
+def link_after_interrupt(r):
+    """A receive stopped with Ctrl-C and a link started again at once: the radio's late
+    answers to the first are not taken for the second's."""
+    s = r.session("again")
+    try:
+        radio_img = dat.sample_image(radio=True)
+        radio = s.start_radio(radio_img, extra=["--baud", "1200"])
+        s.write("FIELD.DAT", radio_img.bytes())  # what the radio holds: an update sends nothing
+        for attempt in range(4):
+            p = companion(s, ["receive", "--port", radio.link, "FIELD"])
+            first_progress(p)
+            time.sleep(0.04 * attempt)  # stopped at another point of a record each time
+            p.send_signal(signal.SIGINT)
+            p.communicate(timeout=10)
+            check(p.returncode == 130, "the interrupted receive: status %d" % p.returncode)
+            p = companion(s, ["update", "--port", radio.link, "FIELD"])
+            out, err = p.communicate(timeout=30)
+            check(p.returncode == 0 and "nothing to send" in out,
+                  "attempt %d, the link right after: %d %r" % (attempt, p.returncode, err))
+    finally:
+        s.close()
+
+
+def killed_program_holds_nothing(r):
+    """A zq5270 killed outright in the middle of a link, its memory open: neither the
+    port nor the memory stays locked for the companion (nor, for the port, for a user
+    without privileges)."""
+    s = r.session("killed")
+    try:
+        radio_img = dat.sample_image(radio=True)
+        radio = s.start_radio(radio_img, extra=["--baud", "1200"])
+        s.write("DEFAULT.DAT", radio_img.bytes())  # an update then sends nothing
+        s.start(com1=radio.link)
+        t.wait_main_screen(s)
+        pid = s.program_pid()
+        s.keys("F3")
+        s.wait_row(23, SHADE, timeout=30)
+        os.kill(pid, signal.SIGKILL)
+        t.wait_for(lambda: not t.process_alive(pid), 10, "the killed program to be gone")
+        # As root, without the privilege that opens an exclusive line all the same.
+        unprivileged = t.file_access_prefix() and ["setpriv", "--inh-caps=-all",
+                                                   "--bounding-set=-sys_admin", "--"]
+        p = subprocess.run((unprivileged or []) + [
+            os.path.join(s.build, "zq5270-cli"), "update", "--port", radio.link, "DEFAULT"],
+            env=dict(os.environ, ZQ5270_DIR=s.data, TMPDIR=s.tmp), capture_output=True,
+            text=True, stdin=subprocess.DEVNULL, timeout=60)
+        check(p.returncode == 0 and "nothing to send" in p.stdout,
+              "the companion after a killed program: %r" % p.stderr)
+    finally:
+        s.close()
+
+
 def terminate_during_transfer(r):
     s = r.session("term")
     try:
@@ -158,6 +263,9 @@ CASES = [
     ("receive from the radio, edit, send back", receive_edit_send),
     ("link faults: noise, dead radio, improper answers, pulled cable", link_faults),
     ("SIGTERM during a slow receive", terminate_during_transfer),
+    ("one link per port, in either program", one_link_per_port),
+    ("a link right after an interrupted receive", link_after_interrupt),
+    ("a killed program leaves neither port nor memory locked", killed_program_holds_nothing),
 ]
 
 

@@ -45,9 +45,35 @@ def every_rate_taken(r):
         s.close()
 
 
+def link_path_kept(r):
+    """Only a link a radio that is gone left is replaced; at exit only its own link goes."""
+    tool = os.path.join(os.path.abspath(r.args.build), "zq5270-radio")
+    with tempfile.TemporaryDirectory(prefix="zqe2e-tool-") as d:
+        link = os.path.join(d, "link")
+        os.symlink(os.path.join(d, "pty-long-gone"), link)
+        first = t.Radio(os.path.abspath(r.args.build), link, log=os.path.join(d, "first.log"))
+        try:
+            target = os.readlink(link)
+            check(target.startswith("/dev/pts/"), "the stale link is replaced: %r" % target)
+            res = subprocess.run([tool, "--link", link], capture_output=True, text=True,
+                                 stdin=subprocess.DEVNULL, timeout=10)
+            check(res.returncode == 1 and "something is there already" in res.stderr,
+                  "a second radio on the same link: %d %r" % (res.returncode, res.stderr))
+            check(os.readlink(link) == target, "the first radio's link stays")
+            # Someone puts a file of their own where the link was.
+            os.unlink(link)
+            with open(link, "w") as f:
+                f.write("mine")
+        finally:
+            first.stop()
+        check(os.path.isfile(link) and open(link).read() == "mine",
+              "a file at the link's path is not removed at exit")
+
+
 CASES = [
     ("an unknown rate or an unusable memory file is refused", refusals),
     ("every rate of the link is taken", every_rate_taken),
+    ("the radio replaces only a stale link and removes only its own", link_path_kept),
 ]
 
 

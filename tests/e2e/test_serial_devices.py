@@ -3,6 +3,7 @@
 works and one pulled out is refused again; a path that is not a serial line (a file,
 /dev/tty, the program's own terminal) is refused and left untouched."""
 import os
+import subprocess
 import sys
 
 import tmuxlib as t
@@ -74,9 +75,52 @@ def not_a_line(r):
             s.close()
 
 
+def refusals_say_why(r):
+    """A port that cannot be taken says why: no serial device (a file, a FIFO, /dev/null),
+    or permission denied with the group to join; in the program after its own text."""
+    s = r.session("why")
+    try:
+        regular = os.path.join(s.dir, "file")
+        with open(regular, "wb") as f:
+            f.write(b"x")
+        fifo = os.path.join(s.dir, "fifo")
+        os.mkfifo(fifo)
+        cases = [(regular, [], "is no serial device", "must name a serial device"),
+                 (fifo, [], "is no serial device", "must name a serial device"),
+                 ("/dev/null", [], "is no serial device", "must name a serial device")]
+        master, slave = os.openpty()
+        prefix = t.file_access_prefix()
+        if prefix:
+            # Another user's port of group dialout, for a root without its override.
+            pty = os.ttyname(slave)
+            os.chown(pty, 65534, 20)
+            os.chmod(pty, 0o660)
+            cases.append((pty, prefix, "permission denied (group dialout)", "join group dialout"))
+        env = dict(os.environ, ZQ5270_DIR=s.data, TMPDIR=s.tmp)
+        for path, pre, why, advice in cases:
+            res = subprocess.run(pre + [os.path.join(s.build, "zq5270-cli"), "receive", "--port",
+                                        path, "FIELD"], env=env, capture_output=True,
+                                 text=True, stdin=subprocess.DEVNULL, timeout=30)
+            check(res.returncode == 1, "%s: status %d" % (path, res.returncode))
+            check(why in res.stderr and advice in res.stderr, "%s: %r" % (path, res.stderr))
+            check("not there" not in res.stderr, "%s: said not there: %r" % (path, res.stderr))
+        os.close(master)
+        os.close(slave)
+
+        s.start(com1=fifo)
+        t.wait_main_screen(s)
+        s.keys("F3")
+        s.wait_row(23, REFUSED + r" No serial device")
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+    finally:
+        s.close()
+
+
 CASES = [
     ("an adapter plugged in after start, then pulled", late_adapter),
     ("a file, /dev/tty and the program's own terminal are refused", not_a_line),
+    ("a port that cannot be taken says why", refusals_say_why),
 ]
 
 

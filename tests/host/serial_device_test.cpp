@@ -2,10 +2,12 @@
 // file, a screen or the program's own terminal, and nothing is opened to find out.
 #include "host/serial/serial_device.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,6 +54,12 @@ TEST(SerialDevice, TakesOnlySerialLines) {
     EXPECT_EQ(host::SerialDevicePresent(c.path), c.taken);
     auto device = host::MakeTtySerial(c.path);
     EXPECT_EQ(device->Open(&Ignore, nullptr), c.taken);
+    if (!c.taken && c.path.find("/dev/") != 0) {
+      EXPECT_EQ(device->Problem(), c.path == dir + "/none" ? "not there" : "no serial device");
+    }
+    if (c.path == "/dev/null") {
+      EXPECT_EQ(device->Problem(), "no serial device");
+    }
     EXPECT_EQ(device->IsOpen(), c.taken);
     device->Close();
   }
@@ -73,6 +81,55 @@ TEST(SerialDevice, RefusesTheProgramsOwnTerminal) {
   close(saved);
   EXPECT_FALSE(present);
   EXPECT_FALSE(opened);
+}
+
+speed_t SpeedNow(int fd) {
+  termios t{};
+  tcgetattr(fd, &t);
+  return cfgetospeed(&t);
+}
+
+// The device keeps the speed it has until the program sets one, and is left as it was
+// found when the link ends.
+TEST(SerialDevice, KeepsTheLineItFoundUntilSetAndPutsItBack) {
+  Pty pty;
+  ASSERT_FALSE(pty.path.empty());
+  termios found{};
+  ASSERT_EQ(tcgetattr(pty.slave, &found), 0);
+  found.c_lflag |= ECHO | ICANON;
+  cfsetospeed(&found, B4800);
+  cfsetispeed(&found, B4800);
+  ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &found), 0);
+  auto device = host::MakeTtySerial(pty.path);
+  ASSERT_TRUE(device->Open(&Ignore, nullptr));
+  termios raw{};
+  tcgetattr(pty.slave, &raw);
+  EXPECT_EQ(cfgetospeed(&raw), B4800);
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);
+  device->SetFormat(9600, 8, 0, 1);
+  EXPECT_EQ(SpeedNow(pty.slave), B9600);
+  device->Close();
+  termios after{};
+  tcgetattr(pty.slave, &after);
+  EXPECT_EQ(cfgetospeed(&after), B4800);
+  EXPECT_EQ(after.c_lflag & (ECHO | ICANON), tcflag_t(ECHO | ICANON));
+}
+
+// One link at a time on a line, whichever program asks; the one refused learns who has
+// it, and the line is free again once given back.
+TEST(SerialDevice, ALineIsTakenByOneLinkAtATime) {
+  Pty pty;
+  ASSERT_FALSE(pty.path.empty());
+  auto first = host::MakeTtySerial(pty.path);
+  auto second = host::MakeTtySerial(pty.path);
+  ASSERT_TRUE(first->Open(&Ignore, nullptr));
+  EXPECT_FALSE(second->Open(&Ignore, nullptr));
+  EXPECT_EQ(second->Problem(), std::string("in use by ") + program_invocation_short_name +
+                                   " (pid " + std::to_string(getpid()) + ")");
+  first->Close();
+  EXPECT_TRUE(second->Open(&Ignore, nullptr));
+  EXPECT_EQ(second->Problem(), "");
+  second->Close();
 }
 
 }  // namespace

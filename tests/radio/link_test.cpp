@@ -1,6 +1,7 @@
+#include "radio/link.h"
+
 #include <gtest/gtest.h>
 
-#include "radio/link.h"
 #include "radio_fixture.h"
 
 namespace {
@@ -95,13 +96,38 @@ TEST_F(Link, WrongEchoMidPacketStopsThePacket) {
   ExpectPortGivenBack();
 }
 
-TEST_F(Link, UnlockByteOnClose) {
-  zq::Config.PortFlags = zq::CFG_UNLOCK_KEYBOARD;
-  ASSERT_EQ(zq::OpenLink(61), 0);
-  size_t before = line().sent.size();
+// Closed, or given back at once when the program is ended mid-transfer.
+TEST_F(Link, UnlockByteOnCloseAndOnAbort) {
+  for (void (*close)() : {+[] { zq::CloseLink(61); }, +[] { zq::AbortLink(); }}) {
+    zq::Config.PortFlags = zq::CFG_UNLOCK_KEYBOARD;
+    ASSERT_EQ(zq::OpenLink(61), 0);
+    size_t before = line().sent.size();
+    close();
+    EXPECT_EQ(line().sent.size(), before + 1);
+    EXPECT_EQ(line().sent.back(), 0);
+    ExpectPortGivenBack();
+  }
+}
+
+// What a transfer broken off just before left coming down the line (the rest of an
+// answer, late echoes) is dropped before the probe, which the radio then answers.
+TEST_F(Link, TheLineFallsSilentBeforeTheProbe) {
+  int64_t until = m.host.micros + 150'000, next = m.host.micros;
+  line().onWrite = [&](uint8_t b) {
+    if (m.host.micros < until) line().Deliver(0x55);  // ahead of any echo
+    radio.Receive(b, m.host.micros);
+    Drain(m.host.micros);
+  };
+  line().onIdle = [&](int64_t t) {
+    while (t < until && t >= next) {
+      line().Deliver(0x55);
+      next += 8'000;
+    }
+    Drain(t);
+  };
+  EXPECT_EQ(zq::OpenLink(61), 0);
+  EXPECT_EQ(line().sent, std::vector<uint8_t>{0}) << "the first probe byte answered";
   zq::CloseLink(61);
-  EXPECT_EQ(line().sent.size(), before + 1);
-  EXPECT_EQ(line().sent.back(), 0);
   ExpectPortGivenBack();
 }
 
@@ -126,6 +152,18 @@ TEST_F(Link, RefusedConfigurationsTouchNothing) {
     ExpectPortGivenBack();
     line().present = true;
   }
+}
+
+// The host's reason for a port it could not give follows the failure text.
+TEST_F(Link, APortTheHostCannotGiveSaysWhy) {
+  line().present = false;
+  line().problem = "in use by zq5270 (pid 77)";
+  m.Reboot();
+  SetUp();
+  EXPECT_EQ(zq::OpenLink(61), 1);
+  EXPECT_EQ(test::RowText(23, 12, 80),
+            "Failure to initialize serial port! In use by zq5270 (pid 77)" + std::string(9, ' '));
+  ExpectPortGivenBack();
 }
 
 TEST_F(Link, AbortGivesThePortBackAtOnce) {

@@ -23,7 +23,7 @@ TEST(SerialDriver, DivisorsForEveryRate) {
   struct Case {
     int32_t rate;
     uint16_t divisor;
-  } cases[] = {{1100, 1047}, {1500, 768}, {3000, 384},  {6000, 192}, {12000, 96},
+  } cases[] = {{1100, 1047}, {1500, 768}, {3000, 384}, {6000, 192}, {12000, 96},
                {24000, 48},  {48000, 24}, {96000, 12}, {192000, 6}};
   for (const Case& c : cases) {
     ASSERT_EQ(zq::InitPort(0, c.rate, 0, 0, 3), 0) << c.rate;
@@ -148,6 +148,17 @@ TEST(SerialDriver, RingKeeps127AndReportsTheOverrunInTheForeground) {
   // A ring that wrapped keeps working.
   m.host.serial[0].Deliver(0xAB);
   EXPECT_EQ(zq::ReadByte(0), 0xAB);
+  zq::RestorePort(0);
+}
+
+TEST(SerialDriver, AnOverrunOfAnEarlierLinkIsNotReportedInTheNext) {
+  test::TestMachine m;
+  ASSERT_EQ(zq::InitPort(0, 12000, 0, 0, 3), 0);
+  for (int i = 0; i < 128; ++i) m.host.serial[0].Deliver(uint8_t(i));
+  zq::RestorePort(0);
+  ASSERT_EQ(zq::InitPort(0, 12000, 0, 0, 3), 0);
+  EXPECT_EQ(zq::ReadByte(0), -1);
+  EXPECT_EQ(test::ScreenText().find("Buffer overrun!"), std::string::npos);
   zq::RestorePort(0);
 }
 

@@ -109,6 +109,25 @@ TEST(UartModel, Out2OpensTheDeviceWithTheProgrammedLine) {
   EXPECT_FALSE(s.IsOpen());
 }
 
+// A link looks its port up, then sets the divisor under the latch: the device keeps its
+// speed until both divisor bytes are in, and the lines go down with OUT2 at the end.
+TEST(UartModel, ALinkGoesStraightToItsSpeedAndEndsWithTheLinesDown) {
+  test::TestMachine m;
+  test::FakeSerial& s = m.host.serial[0];
+  ASSERT_EQ(pc::PeekWord(pc::BDA_COM_PORTS), 0x3F8);
+  ASSERT_TRUE(s.IsOpen());
+  pc::outp(0x3FB, pc::inp(0x3FB) | 0x80);
+  pc::outp(0x3F8, 96);
+  pc::outp(0x3F9, 0);
+  pc::outp(0x3FB, 0x03);
+  pc::outp(0x3FC, 0x0B);
+  EXPECT_EQ(s.speeds, std::vector<uint32_t>{1200});
+  EXPECT_TRUE(s.dtr && s.rts);
+  pc::outp(0x3FC, 0x00);
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_FALSE(s.dtr || s.rts) << "dropped before the device was given back";
+}
+
 TEST(UartModel, ReceivedByteRaisesTheInterruptOnlyWhenEveryGateIsOpen) {
   test::TestMachine m;
   test::FakeSerial& s = m.host.serial[0];

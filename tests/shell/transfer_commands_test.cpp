@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "files/files_fixture.h"
 #include "pc/uart.h"
@@ -87,6 +88,18 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
        {"receive", "--port", "COM2", "FIELD"},
        "Failure to initialize serial port!",
        "the port is not there"},
+      {"busy port",
+       {"receive", "--port", "COM2", "FIELD"},
+       "COM2 (/dev/ttyS1) is in use by zq5270 (pid 77)\n",
+       "try again once that transfer has ended"},
+      {"no serial device",
+       {"send", "--port", "COM2", "FIELD"},
+       "COM2 (/dev/ttyS1) is no serial device\n",
+       "must name a serial device"},
+      {"permission denied",
+       {"update", "--port", "COM2", "FIELD"},
+       "COM2 (/dev/ttyS1): permission denied (group dialout)\n",
+       "zq5270-cli ports"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault + std::string(" ") + c.args[0]);
@@ -97,13 +110,19 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
     if (f == "pulled cable") radio.faults.silentAfter = 1 + 3 * 40;
     if (f == "bad header") radio.faults.badPriority = true;
     if (f == "short answer") radio.faults.shortAnswer = true;
-    m.host.serial[1].present = f != "no port";
+    m.host.serial[1].present = !(c.args.size() > 2 && c.args[2] == "COM2");
+    m.host.serial[1].problem = f == "busy port"           ? "in use by zq5270 (pid 77)"
+                               : f == "permission denied" ? "permission denied (group dialout)"
+                               : f == "no serial device"  ? "no serial device"
+                                                          : "";
     m.WriteFile("FIELD.DAT", Memory("MINE"));
     EXPECT_EQ(Run(c.args), 1) << err;
     EXPECT_NE(err.find("zq5270-cli: COM"), std::string::npos) << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_NE(err.find(c.next), std::string::npos) << err;
     EXPECT_EQ(Label(m.ReadFile("FIELD.DAT"), 0), Label(Memory("MINE"), 0));
+    EXPECT_FALSE(std::filesystem::exists(m.dir + "/.history/FIELD"))
+        << "a transfer that wrote nothing to the radio leaves the file alone";
     EXPECT_EQ(radio.writes, 0);
     EXPECT_EQ(err.find("in part"), std::string::npos) << err;
     ExpectPortGivenBack();

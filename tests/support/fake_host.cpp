@@ -23,6 +23,7 @@ void FakeSerial::Close() {
 
 void FakeSerial::SetFormat(uint32_t b, int d, int p, int s) {
   baud = b;
+  speeds.push_back(b);
   dataBits = d;
   parity = p;
   stopBits = s;

@@ -29,13 +29,16 @@ class FakeSerial : public pc::SerialDevice {
   bool Write(uint8_t byte) override;
   bool Drained() override { return true; }
   bool Alive() const override { return alive; }
+  std::string Problem() const override { return present ? "" : problem; }
 
   // Delivers a byte to the program as if received (raises the UART's interrupt).
   void Deliver(uint8_t byte);
 
   bool present = true;  // false: Open fails
+  std::string problem;  // why, while not present
   bool alive = true;
   uint32_t baud = 0;
+  std::vector<uint32_t> speeds;  // every speed set since power-on, in order
   int dataBits = 0, parity = -1, stopBits = 0;
   bool dtr = false, rts = false;
   int opens = 0;

@@ -2,6 +2,7 @@
 #include "host/serial/serial_device.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -11,10 +12,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "host/serial/port_lock.h"
 #include "host/serial/serial_line_kind.h"
 #include "host/serial/serial_termios.h"
 #include "host/signals/wakeup.h"
@@ -22,6 +25,11 @@
 namespace host {
 
 namespace {
+
+std::string GroupOf(gid_t gid) {
+  if (const group* g = getgrgid(gid)) return g->gr_name;
+  return std::to_string(gid);
+}
 
 class TtySerial;
 // The devices open now, for the foreground's serial waits. Opened and closed on the
@@ -40,23 +48,12 @@ class TtySerial : public pc::SerialDevice {
 
   bool Open(ReceiveFn fn, void* ctx) override {
     if (IsOpen()) return true;
-    struct stat named;
-    if (::stat(path_.c_str(), &named) != 0 || !S_ISCHR(named.st_mode) ||
-        !IsSerialLine(named.st_rdev)) {
-      return false;  // not a line: left untouched, not even opened
-    }
-    int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenLine();
     if (fd < 0) return false;
-    // The path may have been pointed elsewhere since it was looked at.
-    struct stat opened;
-    termios line;
-    if (fstat(fd, &opened) != 0 || opened.st_rdev != named.st_rdev || tcgetattr(fd, &line) != 0) {
-      ::close(fd);
-      return false;
-    }
     {
       std::lock_guard<std::mutex> lock(mu_);
       fd_ = fd;
+      formatSet_ = false;
       ApplyTermios();
     }
     // Whatever the line held before the program took it is not for this link.
@@ -82,14 +79,23 @@ class TtySerial : public pc::SerialDevice {
     if (stopFd_ >= 0) ::close(stopFd_);
     readFd_ = stopFd_ = -1;
     std::lock_guard<std::mutex> lock(mu_);
+    // The link is over: the modem lines go down and the line is left as it was found,
+    // whether or not the device hangs up on close.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    (void)ioctl(fd_, TIOCMBIC, &lines);
+    (void)tcsetattr(fd_, TCSANOW, &found_);
+    lock_.Release();
     ::close(fd_);
     fd_ = -1;
   }
+
+  std::string Problem() const override { return problem_; }
 
   bool IsOpen() const override { return reader_.joinable(); }
 
   void SetFormat(uint32_t baud, int dataBits, int parity, int stopBits) override {
     std::lock_guard<std::mutex> lock(mu_);
+    formatSet_ = true;
     baud_ = baud;
     dataBits_ = dataBits;
     parity_ = parity;
@@ -153,10 +159,56 @@ class TtySerial : public pc::SerialDevice {
   }
 
  private:
+  // Opens the line and takes it for this link: the fd, or -1 with problem_ saying why.
+  int OpenLine() {
+    problem_.clear();
+    struct stat named;
+    if (::stat(path_.c_str(), &named) != 0) {
+      problem_ = errno == ENOENT ? "not there"
+                                 : std::string("cannot be looked at: ") + std::strerror(errno);
+      return -1;
+    }
+    if (!S_ISCHR(named.st_mode) || !IsSerialLine(named.st_rdev)) {
+      problem_ = "no serial device";  // a file, a FIFO, /dev/null: left untouched, unopened
+      return -1;
+    }
+    int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EACCES || errno == EPERM) {
+        problem_ = "permission denied (group " + GroupOf(named.st_gid) + ")";
+      } else if (errno == EBUSY) {
+        problem_ = "in use by " + PortHolder(named.st_rdev);
+      } else {
+        problem_ = std::strerror(errno);
+      }
+      return -1;
+    }
+    // The path may have been pointed elsewhere since it was looked at.
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || opened.st_rdev != named.st_rdev || tcgetattr(fd, &found_) != 0) {
+      ::close(fd);
+      problem_ = "no serial device";
+      return -1;
+    }
+    std::string holder = lock_.Take(fd, opened.st_rdev);
+    if (!holder.empty()) {
+      ::close(fd);
+      problem_ = "in use by " + holder;
+      return -1;
+    }
+    return fd;
+  }
+
+  // Raw mode in the format the program set; until it sets one, at the speed the line has.
   void ApplyTermios() {
     termios t{};
     if (tcgetattr(fd_, &t) != 0) return;
+    speed_t in = cfgetispeed(&t), out = cfgetospeed(&t);
     MakeRawLine(t, baud_, dataBits_, parity_, stopBits_);
+    if (!formatSet_) {
+      cfsetispeed(&t, in);
+      cfsetospeed(&t, out);
+    }
     (void)tcsetattr(fd_, TCSANOW, &t);
   }
 
@@ -212,6 +264,10 @@ class TtySerial : public pc::SerialDevice {
   const std::string path_;
   mutable std::mutex mu_;  // fd_ and the line format
   int fd_ = -1;
+  termios found_{};         // the line as the link found it, put back at close
+  bool formatSet_ = false;  // the program has set the line since the device opened
+  PortLock lock_;
+  std::string problem_;  // why the last Open failed
   uint32_t baud_ = 1200;
   int dataBits_ = 8, parity_ = 0, stopBits_ = 1;
   std::atomic<bool> alive_{true};

@@ -81,4 +81,9 @@ bool IsSerialLine(dev_t device) {
   return !IsControllingTerminal(device) && !IsStandardTerminal(device);
 }
 
+bool IsPtyTerminal(dev_t device) {
+  unsigned major = ::major(device);
+  return major >= 136 && major <= 143;
+}
+
 }  // namespace host

@@ -10,4 +10,7 @@ namespace host {
 // not the program's own terminal. Looked up without opening anything.
 bool IsSerialLine(dev_t device);
 
+// Whether the device number is a pty's terminal end (Unix 98 ptys, majors 136-143).
+bool IsPtyTerminal(dev_t device);
+
 }  // namespace host

@@ -148,6 +148,7 @@ class TracedSerial : public pc::SerialDevice {
   }
   bool Drained() override { return inner_->Drained(); }
   bool Alive() const override { return inner_->Alive(); }
+  std::string Problem() const override { return inner_->Problem(); }
 
  private:
   static constexpr size_t kBatch = 4096;

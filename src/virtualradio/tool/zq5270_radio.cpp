@@ -177,11 +177,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zq5270-radio: %s\n", error.c_str());
     return 1;
   }
-  // Replace a stale link, never a real file.
-  char target[4096];
-  if (readlink(link.c_str(), target, sizeof target) >= 0) unlink(link.c_str());
+  // Replace only a link left by a radio that is gone (its pty with it), never a file nor
+  // a link to something that is there.
+  struct stat there;
+  if (lstat(link.c_str(), &there) == 0 && S_ISLNK(there.st_mode) &&
+      stat(link.c_str(), &there) != 0) {
+    unlink(link.c_str());
+  }
   if (symlink(pty.DevicePath().c_str(), link.c_str()) != 0) {
-    std::fprintf(stderr, "zq5270-radio: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "zq5270-radio: cannot link %s: %s\n", link.c_str(),
+                 errno == EEXIST ? "something is there already (give another path, or remove it)"
+                                 : std::strerror(errno));
     return 1;
   }
 
@@ -193,6 +199,9 @@ int main(int argc, char** argv) {
   sigaction(SIGHUP, &sa, nullptr);
 
   pty.Serve(stopRequested);
-  unlink(link.c_str());
+  // The link is taken away only while it is still this radio's.
+  char target[4096];
+  ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+  if (n >= 0 && std::string(target, size_t(n)) == pty.DevicePath()) unlink(link.c_str());
   return 0;
 }

@@ -1,0 +1,67 @@
+// What the current memory file held when this program last read or wrote it, so that a
+// save can tell when another program changed the file meanwhile.
+#include <cstdio>
+#include <cstring>
+
+#include "memory/config.h"
+#include "memory/memory_image.h"
+#include "memory/memory_internal.h"
+#include "pc/dos.h"
+
+namespace zq {
+
+char ImageHolder[pc::DOS_HOLDER_SIZE];
+int ChangedBehindCount;
+char ChangedBehind[CHANGED_BEHIND_KEPT][80];
+
+namespace {
+enum class Known { Nothing, NoFile, Image };
+Known known = Known::Nothing;
+char knownPath[80];
+uint8_t knownBytes[IMAGE_SIZE];
+}  // namespace
+
+int HoldImageFile() {
+  char path[80];
+  MakeDatPath(path, Config.FileName);
+  return pc::DosHoldFile(path, ImageHolder) == 0 ? 1 : 0;
+}
+
+void ResetImageFiles() {
+  memory::ForgetImageOnDisk();
+  ChangedBehindCount = 0;
+  ImageHolder[0] = 0;
+}
+
+namespace memory {
+
+void NoteImageOnDisk(const char* path, bool exists) {
+  known = exists ? Known::Image : Known::NoFile;
+  std::snprintf(knownPath, sizeof knownPath, "%s", path);
+  if (exists) std::memcpy(knownBytes, ImageBytes(), IMAGE_SIZE);
+}
+
+void ForgetImageOnDisk() { known = Known::Nothing; }
+
+void NoteIfChangedBehind(const char* path) {
+  if (known == Known::Nothing || std::strcmp(path, knownPath) != 0) return;
+  int handle = pc::DosOpen(path, pc::DOS_READ);
+  if (handle < 0) return;  // gone: nothing there to lose
+  static uint8_t now[IMAGE_SIZE];
+  int32_t length = pc::DosFileLength(handle);
+  bool same = known == Known::Image && length == IMAGE_SIZE &&
+              pc::DosRead(handle, now, IMAGE_SIZE) == IMAGE_SIZE &&
+              std::memcmp(now, knownBytes, IMAGE_SIZE) == 0;
+  pc::DosClose(handle);
+  if (same || (known == Known::NoFile && length == 0)) return;
+  for (int i = 0; i < ChangedBehindCount; ++i) {
+    if (std::strcmp(ChangedBehind[i], path) == 0) return;
+  }
+  if (ChangedBehindCount < CHANGED_BEHIND_KEPT) {
+    std::snprintf(ChangedBehind[ChangedBehindCount++], 80, "%s", path);
+  }
+}
+
+}  // namespace memory
+
+}  // namespace zq

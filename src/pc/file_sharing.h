@@ -1,0 +1,21 @@
+// Files programs sharing the data folder keep from each other, as SHARE lets a DOS
+// program hold the file it works on: the host decides how (locks between processes).
+#pragma once
+#include <string>
+
+namespace pc {
+
+class FileSharing {
+ public:
+  virtual ~FileSharing() = default;
+  // Holds the file at hostPath for this program, giving back the one held before. ""
+  // when held (or not a file the host shares), else who holds it ("zq5270 (pid 1234)").
+  virtual std::string Hold(const std::string& hostPath) = 0;
+  // Gives back the file held, if any.
+  virtual void Release() = 0;
+};
+
+// nullptr: nothing is shared. Survives power-on: the host binds it once.
+void BindFileSharing(FileSharing* sharing);
+
+}  // namespace pc

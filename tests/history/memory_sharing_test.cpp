@@ -1,0 +1,148 @@
+// Programs sharing a data folder: zq5270 holds the memory it has open, and a memory
+// changed behind its back is kept in the history and told at exit.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/files_fixture.h"
+#include "history_fixture.h"
+#include "host/files/memory_locks.h"
+#include "host/files/owner_lock.h"
+#include "memory/memory_image.h"
+#include "pc/file_sharing.h"
+#include "support/machine.h"
+
+namespace {
+
+using historytest::HistoryMachine;
+
+enum : uint8_t { kF7 = 65 };
+
+std::string Memory(const std::string& label) {
+  filestest::ImageBytes image;
+  image.Flags(0, zq::FLAG_HAS_FREQ);
+  image.Freq(0, 1465200);
+  image.Label(0, label);
+  return image.str();
+}
+
+void EditFirstLabel(char c) {
+  zq::MemoryImage[0].Label[0] = c;
+  zq::ImageChanged = 1;
+}
+
+std::string Pid(pid_t pid) { return " (pid " + std::to_string(pid) + ")"; }
+
+// The program of the test machine, holding memories as zq5270 does.
+struct SharingMachine : HistoryMachine {
+  host::MemoryLocks program{dir, "zq5270"};
+  host::MemoryLocks other{dir, "zq5270-cli"};
+  SharingMachine() { pc::BindFileSharing(&program); }
+  ~SharingMachine() { pc::BindFileSharing(nullptr); }
+  std::string OtherHolds(const std::string& file) {
+    std::string holder = other.Hold(dir + "/" + file);
+    other.Release();
+    return holder;
+  }
+};
+
+TEST(MemorySharing, TheProgramHoldsTheMemoryItShowsAndTheNextAfterF7) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("ONE"));
+  m.WriteFile("FIELD.DAT", Memory("TWO"));
+  std::string before, after, field;
+  m.host.Then([&] { before = m.OtherHolds("DEFAULT.DAT"); });
+  m.host.Ext(kF7);
+  m.host.Keys("FIELD   \r");
+  m.host.Then([&] {
+    after = m.OtherHolds("default.dat");
+    field = m.OtherHolds("FIELD.DAT");
+  });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(before, "zq5270" + Pid(getpid()));
+  EXPECT_EQ(after, "") << "given back when F7 took another";
+  EXPECT_EQ(field, "zq5270" + Pid(getpid()));
+}
+
+TEST(MemorySharing, AMemoryChangedBehindTheProgramsBackIsKeptAndToldAtExit) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("MINE"));
+  m.host.Then([&] {
+    m.WriteFile("DEFAULT.DAT", Memory("IMPORTED"));  // another program, behind its back
+    EditFirstLabel('#');
+  });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#') << "the edit made here is saved";
+  std::vector<std::string> ids = m.Ids("DEFAULT");
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_TRUE(m.Version("DEFAULT", ids[0]) == Memory("IMPORTED"));
+  EXPECT_NE(m.host.err.find("DEFAULT.DAT"), std::string::npos) << m.host.err;
+  EXPECT_NE(m.host.err.find("was changed by another program while it was open here"),
+            std::string::npos)
+      << m.host.err;
+  EXPECT_NE(m.host.err.find("zq5270-cli history DEFAULT"), std::string::npos) << m.host.err;
+}
+
+TEST(MemorySharing, AnUnchangedFileIsSavedOverWithoutAWord) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("MINE"));
+  m.host.Then([] { EditFirstLabel('#'); });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.host.err, "");
+}
+
+TEST(MemorySharing, AMemoryOpenInAnotherProgramIsSaidOnTheMessageRow) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("MINE"));
+  ASSERT_EQ(m.other.Hold(m.dir + "/DEFAULT.DAT"), "");
+  std::string row;
+  m.host.Then([&] { row = test::RowText(23, 12, 80); });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1),
+            "Also open in zq5270-cli" + Pid(getpid()) + ": the history keeps both saves");
+}
+
+// A lock is a flock: a killed holder leaves nothing that keeps others out; a memory
+// given by a path into the data folder is the same memory; files elsewhere are not held.
+TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
+  std::string dir = std::filesystem::temp_directory_path() / ("zqlocks" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    host::MemoryLocks held(dir, "zq5270");
+    bool ok = held.Hold(dir + "/AIR.DAT").empty();
+    (void)!write(ready[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  host::MemoryLocks locks(dir, "zq5270-cli");
+  EXPECT_EQ(locks.Hold(dir + "/./air.dat"), "zq5270" + Pid(child));
+  EXPECT_EQ(locks.Hold("/tmp/AIR.DAT"), "") << "a file outside the data folder";
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(locks.Hold(dir + "/AIR.DAT"), "");
+  locks.Release();
+  for (const auto& entry : std::filesystem::directory_iterator(host::LockFolder())) {
+    std::string name = entry.path().filename();
+    EXPECT_FALSE(name.starts_with("zq5270-memory-") && name.ends_with("-AIR.lock"))
+        << name << " left when given back";
+  }
+  close(ready[0]);
+  close(ready[1]);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
