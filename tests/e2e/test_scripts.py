@@ -55,6 +55,7 @@ def run_readme_examples(demo):
     """Run as written in the demo folder, with build/ on the PATH, as the README says."""
     examples = readme_examples("The command-line companion")
     check(len(examples) > 4, "examples found: %s" % examples)
+    examples += readme_examples("If a save fails, and getting a memory back")
     env = dict(os.environ, PATH=os.path.join(t.ROOT, "build") + os.pathsep + os.environ["PATH"])
     env.pop("ZQ5270_DIR", None)
     for command, shown in examples:
