@@ -50,4 +50,13 @@ inline void SetProgram(const char* fileName) {
 
 inline std::string Name8(const char* n) { return std::string(n, 8); }
 
+// A memory of one channel, 146.5200 MHz, that the label tells from another.
+inline std::string OneChannelMemory(const std::string& label) {
+  ImageBytes image;
+  image.Flags(0, zq::FLAG_HAS_FREQ);
+  image.Freq(0, 1465200);
+  image.Label(0, label);
+  return image.str();
+}
+
 }  // namespace filestest

@@ -19,13 +19,7 @@ using historytest::HistoryMachine;
 
 enum : uint8_t { kF6 = 64 };
 
-std::string Memory(const std::string& label) {
-  filestest::ImageBytes image;
-  image.Flags(0, zq::FLAG_HAS_FREQ);
-  image.Freq(0, 1465200);
-  image.Label(0, label);
-  return image.str();
-}
+std::string Memory(const std::string& label) { return filestest::OneChannelMemory(label); }
 
 void EditFirstLabel(char c) {
   zq::MemoryImage[0].Label[0] = c;

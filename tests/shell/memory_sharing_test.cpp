@@ -10,13 +10,7 @@
 
 namespace {
 
-std::string Memory(const std::string& label) {
-  filestest::ImageBytes image;
-  image.Flags(0, zq::FLAG_HAS_FREQ);
-  image.Freq(0, 1465200);
-  image.Label(0, label);
-  return image.str();
-}
+std::string Memory(const std::string& label) { return filestest::OneChannelMemory(label); }
 
 class SharedMemory : public shelltest::Shell {
  protected:
