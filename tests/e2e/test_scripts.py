@@ -35,12 +35,14 @@ def needs_clone_build(r):
         raise t.Skip("scripts/demo uses build/ of the clone, not " + r.args.build)
 
 
-def readme_examples(section):
-    """The commands of the README's first example block under the heading, each with
-    the lines of output shown after it."""
+def readme_examples(section, block=0):
+    """The commands of the README's example block under the heading (the first, or the
+    one counted from 0), each with the lines of output shown after it."""
     text = open(os.path.join(t.ROOT, "README.md")).read()
     text = text[text.index("\n## %s\n" % section):]
-    block = re.search(r"\n\n((?:    .*\n|\n)+)", text).group(1)
+    end = text.find("\n## ", 1)
+    text = text[:end] if end > 0 else text
+    block = re.findall(r"\n\n((?:    .*\n)+)", text)[block]
     examples = []
     for line in block.splitlines():
         line = line[4:]
@@ -55,6 +57,7 @@ def run_readme_examples(demo):
     """Run as written in the demo folder, with build/ on the PATH, as the README says."""
     examples = readme_examples("The command-line companion")
     check(len(examples) > 4, "examples found: %s" % examples)
+    examples += readme_examples("The command-line companion", 1)  # the editing ones
     examples += readme_examples("If a save fails, and getting a memory back")
     env = dict(os.environ, PATH=os.path.join(t.ROOT, "build") + os.pathsep + os.environ["PATH"])
     env.pop("ZQ5270_DIR", None)
