@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "files/files_fixture.h"
@@ -131,6 +132,10 @@ TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
   host::MemoryLocks locks(dir, "zq5270-cli");
   EXPECT_EQ(locks.Hold(dir + "/./air.dat"), "zq5270" + Pid(child));
   EXPECT_EQ(locks.Hold("/tmp/AIR.DAT"), "") << "a file outside the data folder";
+  std::ofstream(dir + "/AIR.DAT") << "air";
+  std::filesystem::create_symlink(dir + "/AIR.DAT", dir + "/ALIAS.DAT");
+  EXPECT_EQ(locks.Hold(dir + "/ALIAS.DAT"), "zq5270" + Pid(child))
+      << "a link in the data folder to a memory held there";
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   EXPECT_EQ(locks.Hold(dir + "/AIR.DAT"), "");
