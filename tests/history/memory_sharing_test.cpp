@@ -21,7 +21,7 @@ namespace {
 
 using historytest::HistoryMachine;
 
-enum : uint8_t { kF7 = 65 };
+enum : uint8_t { kF7 = 65, kDown = 80 };
 
 std::string Memory(const std::string& label) {
   filestest::ImageBytes image;
@@ -109,6 +109,23 @@ TEST(MemorySharing, AMemoryOpenInAnotherProgramIsSaidOnTheMessageRow) {
   EXPECT_EQ(m.Run(), 0);
   EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1),
             "Also open in zq5270-cli" + Pid(getpid()) + ": the history keeps both saves");
+}
+
+TEST(MemorySharing, AMemoryLeftByTheOtherProgramIsHeldFromTheNextCommandOn) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("MINE"));
+  ASSERT_EQ(m.other.Hold(m.dir + "/DEFAULT.DAT"), "");
+  std::string before, after;
+  m.host.Then([&] {
+    m.other.Release();  // the other program ends
+    before = m.OtherHolds("DEFAULT.DAT");
+  });
+  m.host.Ext(kDown);
+  m.host.Then([&] { after = m.OtherHolds("DEFAULT.DAT"); });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(before, "");
+  EXPECT_EQ(after, "zq5270" + Pid(getpid()));
 }
 
 // A lock is a flock: a killed holder leaves nothing that keeps others out; a memory
