@@ -127,6 +127,12 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
     EXPECT_EQ(err.find("in part"), std::string::npos) << err;
     ExpectPortGivenBack();
   }
+  radio = virtualradio::Radio();
+  radio.faults.noAnswer = true;
+  EXPECT_EQ(Run({"receive", "NEW"}), 1);
+  EXPECT_NE(err.find("NEW.DAT was not made"), std::string::npos) << err;
+  EXPECT_EQ(err.find("is as it was"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(m.dir + "/NEW.DAT"));
 }
 
 TEST_F(ShellTransfers, SendAndUpdateWriteTheRadioAndSaveTheFileWithItsStamp) {
