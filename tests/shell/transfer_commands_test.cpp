@@ -215,6 +215,7 @@ TEST_F(ShellTransfers, ASignalEndsAReceiveOrASendCleanly) {
   terminateAfter = 1 + 21 * 10 + 5;
   EXPECT_EQ(Run({"send", "FIELD"}), 130);
   EXPECT_NE(err.find("the radio may hold Bank 2 channel 1 in part"), std::string::npos) << err;
+  EXPECT_EQ(radio.unlocks, 1) << "the unlock byte after the rest of the broken packet";
   ExpectPortGivenBack();
 
   m.host.terminate = 0;
