@@ -118,6 +118,14 @@ TEST_F(CliTest, ExportWritesTheCsvToStandardOutputOrAFile) {
                          ": a memory file; CSV is not written over it (choose another name)\n");
     EXPECT_EQ(Slurp(memory), test::FullMemoryBytes());
   }
+  // Nor beside one under its name in another case, which it would hide.
+  std::string twin = m.tempDir + "/COPY.DAT";
+  r = Run({"export", "SAMPLE", "-o", twin});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the memory file " + m.tempDir + "/copy.dat has this name"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(::stat(twin.c_str(), &st), 0) << "nothing written";
 }
 
 class ImportTest : public CliTest {
