@@ -155,6 +155,9 @@ void SaveMemory(const MemoryFile& f) {
   int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);
   int32_t length = handle >= 0 ? pc::DosFileLength(handle) : 0;
   if (handle >= 0) pc::DosClose(handle);
+  if (handle == -pc::DOSERR_FILE_NOT_FOUND) {
+    throw Failure{f.shown, "could not be made (a read-only or missing folder, or a full disk)"};
+  }
   if (length != 0 && length != zq::IMAGE_SIZE) {
     throw Failure{f.shown,
                   "not a memory file (" + std::to_string(length) + " bytes); left as it was"};

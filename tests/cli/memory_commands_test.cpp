@@ -5,6 +5,7 @@
 
 #include "cli_fixture.h"
 #include "csv/channel_rows.h"
+#include "support/file_access.h"
 #include "support/full_memory.h"
 
 namespace {
@@ -224,6 +225,19 @@ TEST_F(ImportTest, BadInputAndUnwritableMemoriesChangeNothing) {
   EXPECT_EQ(r.err.rfind("zq5270-cli: " + m.dir + "/FIELD.DAT: could not be written", 0), 0u)
       << r.err;
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
+
+  // A new memory that cannot be made is not said to be as it was.
+  ::chmod(m.dir.c_str(), 0555);
+  {
+    test::NoFileOverride asUser;
+    r = Run({"import", In("Location,Frequency\n1,146.52\n"), "NEW"});
+  }
+  ::chmod(m.dir.c_str(), 0755);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zq5270-cli: " + m.dir +
+                       "/NEW.DAT: could not be made (a read-only or missing folder, or a full "
+                       "disk)\n");
+  EXPECT_FALSE(m.FileExists("NEW.DAT"));
 }
 
 }  // namespace
