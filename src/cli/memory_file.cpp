@@ -130,7 +130,13 @@ void RefuseNonMemory(const MemoryFile& f) {
 void HoldMemory(const MemoryFile& f) {
   SelectMemory(f);
   if (zq::HoldImageFile()) return;
-  throw Failure{f.shown, "open in " + Printable(zq::ImageHolder) +
+  std::string holder = Printable(zq::ImageHolder);
+  // Another companion holds a memory only for the length of its own change.
+  if (holder.rfind(std::string(kProgramName) + " ", 0) == 0) {
+    throw Failure{f.shown, "being changed by " + holder +
+                               "; nothing was changed (try again once it has ended)"};
+  }
+  throw Failure{f.shown, "open in " + holder +
                              ", which would save over any change made here; nothing was "
                              "changed (end it there, or take it to another memory with F7)"};
 }
