@@ -57,12 +57,12 @@ int HistoryCommand(Invocation& call) {
     return 0;
   }
   if (versions.empty()) {
-    Note("no versions of " + name + " are kept");
+    Note("no versions of " + Printable(name) + " are kept");
     return 0;
   }
   WriteOut(text);
   if (!present) {
-    Note(file.shown + " is not there now; 'zq5270-cli restore " + name +
+    Note(file.shown + " is not there now; 'zq5270-cli restore " + Printable(name) +
          " 1' brings back the newest version");
   }
   return 0;

@@ -1,7 +1,9 @@
 #include "cli/host_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,28 @@ bool IsMemoryFile(const std::string& path, const struct stat& st) {
   std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : "";
   for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
   return S_ISREG(st.st_mode) && st.st_size == 2886 && end == ".dat";
+}
+
+// A memory file in path's folder under path's name without regard to case, as the
+// programs see names: CSV written beside it would hide it from them. "" when none is.
+std::string MemoryTwin(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string found;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return found;
+  while (dirent* e = ::readdir(d)) {
+    std::string twin = dir + "/" + e->d_name;
+    struct stat st;
+    if (::strcasecmp(e->d_name, base.c_str()) == 0 && base != e->d_name &&
+        ::stat(twin.c_str(), &st) == 0 && IsMemoryFile(twin, st)) {
+      found = twin;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
 }
 
 // Waits until fd is ready for events, or a signal asks the program to end (a Failure).
@@ -128,6 +152,14 @@ void WriteHostFile(const std::string& path, const std::string& text) {
   bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && IsMemoryFile(path, st)) {
     throw Failure{Shown(path), "a memory file; CSV is not written over it (choose another name)"};
+  }
+  if (!exists) {
+    std::string twin = MemoryTwin(path);
+    if (!twin.empty()) {
+      throw Failure{Shown(path), "the memory file " + Printable(twin) +
+                                     " has this name without regard to case, and CSV beside it "
+                                     "would hide it (choose another name)"};
+    }
   }
   if (exists && !S_ISREG(st.st_mode)) {
     int fd = OpenForWriting(path);

@@ -130,7 +130,13 @@ void RefuseNonMemory(const MemoryFile& f) {
 void HoldMemory(const MemoryFile& f) {
   SelectMemory(f);
   if (zq::HoldImageFile()) return;
-  throw Failure{f.shown, "open in " + Printable(zq::ImageHolder) +
+  std::string holder = Printable(zq::ImageHolder);
+  // Another companion holds a memory only for the length of its own change.
+  if (holder.rfind(std::string(kProgramName) + " ", 0) == 0) {
+    throw Failure{f.shown, "being changed by " + holder +
+                               "; nothing was changed (try again once it has ended)"};
+  }
+  throw Failure{f.shown, "open in " + holder +
                              ", which would save over any change made here; nothing was "
                              "changed (end it there, or take it to another memory with F7)"};
 }
@@ -155,6 +161,9 @@ void SaveMemory(const MemoryFile& f) {
   int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);
   int32_t length = handle >= 0 ? pc::DosFileLength(handle) : 0;
   if (handle >= 0) pc::DosClose(handle);
+  if (handle == -pc::DOSERR_FILE_NOT_FOUND) {
+    throw Failure{f.shown, "could not be made (a read-only or missing folder, or a full disk)"};
+  }
   if (length != 0 && length != zq::IMAGE_SIZE) {
     throw Failure{f.shown,
                   "not a memory file (" + std::to_string(length) + " bytes); left as it was"};

@@ -54,7 +54,7 @@ std::string FindVersion(const MemoryFile& file, const std::string& version) {
   }
   throw Failure{file.shown, "no version '" + Printable(version) + "' is kept (" +
                                 std::to_string(versions.size()) + " are: 'zq5270-cli history " +
-                                name + "' lists them)"};
+                                Printable(name) + "' lists them)"};
 }
 
 void LoadVersion(const MemoryFile& file, const std::string& id) {

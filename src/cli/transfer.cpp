@@ -153,6 +153,11 @@ void TellPartialSend() {
        " in part, and its stamp is the old one, so the next update sends everything");
 }
 
+// What a receive that did not end left of its file.
+void TellUnreceived(const MemoryFile& file) {
+  Note("  " + file.shown + (MemoryExists(file) ? " is as it was" : " was not made"));
+}
+
 // The image is saved after a send whatever its outcome, as the program does at exit:
 // its stamp and marks say what the radio now holds. False (and said) when it could not.
 bool SaveQuietly(const MemoryFile& file) {
@@ -259,7 +264,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
     if (zq::LinkOpen) zq::AbortLink();
     Complain(port.shown, "interrupted; the port is given back");
     if (kind == Transfer::Receive) {
-      Note("  " + file.shown + " is as it was");
+      TellUnreceived(file);
     } else {
       TellPartialSend();
       save();
@@ -272,7 +277,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
   if (kind == Transfer::Receive) {
     if (!ok) {
       FailLink(port);
-      Note("  " + file.shown + " is as it was");
+      TellUnreceived(file);
       return 1;
     }
     SaveMemory(file);

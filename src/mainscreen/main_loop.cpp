@@ -94,6 +94,8 @@ void RunMainLoop() {
     DrawChannelRow(CurrentBank, CurrentChannel, 0);
     ShowMessage(-1);
     if (key.ascii == 27) return;
+    // Another program that had this memory open may have ended since: hold it now.
+    HoldImageFile();
     if (key.ascii != 0 || !Dispatch(key.scan)) Beep();
   }
 }

@@ -37,6 +37,7 @@ int WriteInPlace(const char* dosPath, const void* data, uint16_t size) {
     char copy[80], where[256];
     WithExtension(copy, dosPath, ".OLD");
     ok = pc::DosRead(handle, old, size) == size && KeepCopy(copy, old, size, where);
+    if (ok) pc::DosKeptAside(dosPath, where);
   }
   ok = ok && pc::DosSeek(handle, 0, 0) == 0 && pc::DosWrite(handle, data, size) == size &&
        pc::DosCommit(handle) == 0;

@@ -40,4 +40,10 @@ int DosKeepContent(const char* path) {
   return BeforeReplacing(hostPath) ? 0 : -DOSERR_ACCESS_DENIED;
 }
 
+void DosKeptAside(const char* path, const char* copy) {
+  std::string hostPath;
+  if (ResolveDosPath(path, false, hostPath) < 0 || !bound) return;
+  bound->KeptAside(hostPath, copy);
+}
+
 }  // namespace pc

@@ -12,6 +12,12 @@ class ContentKeeper {
   // hostPath names an existing regular file of drive C: (or a link to one), about to be
   // replaced or removed. Returns whether its content is kept now.
   virtual bool Replacing(const std::string& hostPath) = 0;
+  // The content of hostPath that Replacing could not keep is in the host file copy
+  // instead.
+  virtual void KeptAside(const std::string& hostPath, const std::string& copy) {
+    (void)hostPath;
+    (void)copy;
+  }
 };
 
 // nullptr: nothing is kept. Survives power-on: the host binds it once.

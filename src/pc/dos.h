@@ -50,6 +50,9 @@ std::string DosHostPath(const char* dosPath);
 // host keep what it holds, as a rename over it would. 0 when it is kept or holds
 // nothing, -DOSERR_ACCESS_DENIED when nothing keeps it.
 int DosKeepContent(const char* path);
+// What DosKeepContent could not keep was put in the host file copy instead: the host is
+// told, so that it can say where.
+void DosKeptAside(const char* path, const char* copy);
 
 // File handles: each returns the handle (5 and up) or a byte count, or -error.
 int DosOpen(const char* path, uint8_t mode);    // function 3Dh

@@ -1,4 +1,6 @@
 // The echo rule: every byte sent comes back from the radio and is compared.
+#include <cstring>
+
 #include "radio/link.h"
 #include "radio/link_internal.h"
 #include "radio/serial_port.h"
@@ -10,19 +12,36 @@ int EchoMatches(uint8_t sent) {
   uint8_t echo;
   return ReceiveByte(&echo) && echo == sent;
 }
+
+// The packet on its way, while a signal may still break it off between two bytes.
+uint8_t packet[32];
+int packetLength = 0;
+int packetSent = 0;
 }  // namespace
 
 int SendChecked(const uint8_t* bytes, int count) {
   if (count < 1) return 0;
   if (EchoPending && !EchoMatches(PendingByte)) return 0;
   EchoPending = 1;
-  for (int i = 0; i + 1 < count; ++i) {
-    SendByte(CurrentPort, bytes[i]);
-    if (!EchoMatches(bytes[i])) return 0;
+  packetLength = count <= int(sizeof packet) ? count : 0;
+  if (packetLength) std::memcpy(packet, bytes, size_t(count));
+  for (packetSent = 0; packetSent + 1 < count;) {
+    SendByte(CurrentPort, bytes[packetSent]);
+    ++packetSent;
+    if (!EchoMatches(bytes[packetSent - 1])) {
+      packetLength = 0;
+      return 0;
+    }
   }
   SendByte(CurrentPort, bytes[count - 1]);
+  packetLength = 0;
   PendingByte = bytes[count - 1];
   return 1;
+}
+
+void FinishBrokenPacket(bool send) {
+  for (; send && packetSent < packetLength; ++packetSent) SendByte(CurrentPort, packet[packetSent]);
+  packetLength = 0;
 }
 
 int CollectEcho() {

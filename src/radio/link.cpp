@@ -83,8 +83,11 @@ void CloseLink(int key) {
 
 void AbortLink() {
   if (!LinkOpen) return;
-  // A radio left locked would need its power cycled.
-  if (Config.PortFlags & CFG_UNLOCK_KEYBOARD) SendByte(CurrentPort, 0);
+  // A radio left locked would need its power cycled; inside a packet it would take the
+  // unlock byte for a byte of that packet.
+  bool unlock = Config.PortFlags & CFG_UNLOCK_KEYBOARD;
+  FinishBrokenPacket(unlock);
+  if (unlock) SendByte(CurrentPort, 0);
   LinkOpen = 0;
   RestorePort(CurrentPort);
   SetModemLines(0);

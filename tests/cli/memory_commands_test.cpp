@@ -5,6 +5,7 @@
 
 #include "cli_fixture.h"
 #include "csv/channel_rows.h"
+#include "support/file_access.h"
 #include "support/full_memory.h"
 
 namespace {
@@ -118,6 +119,14 @@ TEST_F(CliTest, ExportWritesTheCsvToStandardOutputOrAFile) {
                          ": a memory file; CSV is not written over it (choose another name)\n");
     EXPECT_EQ(Slurp(memory), test::FullMemoryBytes());
   }
+  // Nor beside one under its name in another case, which it would hide.
+  std::string twin = m.tempDir + "/COPY.DAT";
+  r = Run({"export", "SAMPLE", "-o", twin});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the memory file " + m.tempDir + "/copy.dat has this name"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(::stat(twin.c_str(), &st), 0) << "nothing written";
 }
 
 class ImportTest : public CliTest {
@@ -216,6 +225,19 @@ TEST_F(ImportTest, BadInputAndUnwritableMemoriesChangeNothing) {
   EXPECT_EQ(r.err.rfind("zq5270-cli: " + m.dir + "/FIELD.DAT: could not be written", 0), 0u)
       << r.err;
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
+
+  // A new memory that cannot be made is not said to be as it was.
+  ::chmod(m.dir.c_str(), 0555);
+  {
+    test::NoFileOverride asUser;
+    r = Run({"import", In("Location,Frequency\n1,146.52\n"), "NEW"});
+  }
+  ::chmod(m.dir.c_str(), 0755);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zq5270-cli: " + m.dir +
+                       "/NEW.DAT: could not be made (a read-only or missing folder, or a full "
+                       "disk)\n");
+  EXPECT_FALSE(m.FileExists("NEW.DAT"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "files/files_fixture.h"
@@ -20,7 +21,7 @@ namespace {
 
 using historytest::HistoryMachine;
 
-enum : uint8_t { kF7 = 65 };
+enum : uint8_t { kF7 = 65, kDown = 80 };
 
 std::string Memory(const std::string& label) { return filestest::OneChannelMemory(label); }
 
@@ -104,6 +105,23 @@ TEST(MemorySharing, AMemoryOpenInAnotherProgramIsSaidOnTheMessageRow) {
             "Also open in zq5270-cli" + Pid(getpid()) + ": the history keeps both saves");
 }
 
+TEST(MemorySharing, AMemoryLeftByTheOtherProgramIsHeldFromTheNextCommandOn) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("MINE"));
+  ASSERT_EQ(m.other.Hold(m.dir + "/DEFAULT.DAT"), "");
+  std::string before, after;
+  m.host.Then([&] {
+    m.other.Release();  // the other program ends
+    before = m.OtherHolds("DEFAULT.DAT");
+  });
+  m.host.Ext(kDown);
+  m.host.Then([&] { after = m.OtherHolds("DEFAULT.DAT"); });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(before, "");
+  EXPECT_EQ(after, "zq5270" + Pid(getpid()));
+}
+
 // A lock is a flock: a killed holder leaves nothing that keeps others out; a memory
 // given by a path into the data folder is the same memory; files elsewhere are not held.
 TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
@@ -125,6 +143,10 @@ TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
   host::MemoryLocks locks(dir, "zq5270-cli");
   EXPECT_EQ(locks.Hold(dir + "/./air.dat"), "zq5270" + Pid(child));
   EXPECT_EQ(locks.Hold("/tmp/AIR.DAT"), "") << "a file outside the data folder";
+  std::ofstream(dir + "/AIR.DAT") << "air";
+  std::filesystem::create_symlink(dir + "/AIR.DAT", dir + "/ALIAS.DAT");
+  EXPECT_EQ(locks.Hold(dir + "/ALIAS.DAT"), "zq5270" + Pid(child))
+      << "a link in the data folder to a memory held there";
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   EXPECT_EQ(locks.Hold(dir + "/AIR.DAT"), "");

@@ -75,4 +75,26 @@ TEST(ProgramHistory, AMemoryWrittenInPlaceInAReadOnlyFolderKeepsAVersionFirst) {
   EXPECT_TRUE(m.reports.empty());
 }
 
+TEST(ProgramHistory, AnOldContentTheHistoryCannotTakeIsKeptAsideAndSaidWhere) {
+  HistoryMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("BEFORE"));
+  ::chmod(m.dir.c_str(), 0555);  // no .history can be made
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  EditFirstLabel('#');
+  {
+    test::NoFileOverride asUser;
+    zq::SaveImageIfChanged();
+  }
+  ::chmod(m.dir.c_str(), 0755);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  std::string copy = m.tempDir + "/DEFAULT.OLD";
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  bool said = false;
+  for (const std::string& r : m.reports) {
+    said = said || r == "the old content of DEFAULT.DAT is kept in " + copy + " instead";
+  }
+  EXPECT_TRUE(said) << (m.reports.empty() ? "" : m.reports.back());
+}
+
 }  // namespace

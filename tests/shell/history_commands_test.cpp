@@ -104,6 +104,14 @@ TEST_F(Shell, AVersionThatIsNotKeptOrAFileWithoutHistoryFails) {
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
   }
   EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("AIR", 3));
+
+  // A file's name reaches the terminal without its control characters.
+  m.WriteFile("\x1b[31mX.dat", Memory("ESC", 3));
+  std::string escaped = m.dir + "/\x1b[31mX.dat";
+  EXPECT_EQ(Run({"history", escaped}), 0);
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+  EXPECT_EQ(Run({"show", escaped + "@1"}), 1);
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
 }
 
 }  // namespace

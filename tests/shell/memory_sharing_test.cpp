@@ -48,6 +48,15 @@ TEST_F(SharedMemory, EveryWriterIsRefusedWhileZq5270HoldsTheMemory) {
   EXPECT_EQ(m.Ids("FIELD").size(), 1u);
   program.Release();
   EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
+
+  // Another companion in the middle of its own change is no program to end.
+  host::MemoryLocks other{m.dir, "zq5270-cli"};
+  ASSERT_EQ(other.Hold(m.dir + "/FIELD.DAT"), "");
+  EXPECT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 1);
+  EXPECT_NE(err.find("FIELD.DAT: being changed by zq5270-cli (pid " + std::to_string(getpid()) +
+                     "); nothing was changed (try again once it has ended)"),
+            std::string::npos)
+      << err;
 }
 
 }  // namespace

@@ -127,6 +127,12 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
     EXPECT_EQ(err.find("in part"), std::string::npos) << err;
     ExpectPortGivenBack();
   }
+  radio = virtualradio::Radio();
+  radio.faults.noAnswer = true;
+  EXPECT_EQ(Run({"receive", "NEW"}), 1);
+  EXPECT_NE(err.find("NEW.DAT was not made"), std::string::npos) << err;
+  EXPECT_EQ(err.find("is as it was"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(m.dir + "/NEW.DAT"));
 }
 
 TEST_F(ShellTransfers, SendAndUpdateWriteTheRadioAndSaveTheFileWithItsStamp) {
@@ -209,6 +215,7 @@ TEST_F(ShellTransfers, ASignalEndsAReceiveOrASendCleanly) {
   terminateAfter = 1 + 21 * 10 + 5;
   EXPECT_EQ(Run({"send", "FIELD"}), 130);
   EXPECT_NE(err.find("the radio may hold Bank 2 channel 1 in part"), std::string::npos) << err;
+  EXPECT_EQ(radio.unlocks, 1) << "the unlock byte after the rest of the broken packet";
   ExpectPortGivenBack();
 
   m.host.terminate = 0;

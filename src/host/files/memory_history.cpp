@@ -210,6 +210,11 @@ bool MemoryHistory::Replacing(const std::string& hostPath) {
   return Keep(base, content);
 }
 
+void MemoryHistory::KeptAside(const std::string& hostPath, const std::string& copy) {
+  Tell("the old content of " + Printable(hostPath.substr(hostPath.find_last_of('/') + 1)) +
+       " is kept in " + Printable(copy) + " instead");
+}
+
 void MemoryHistory::Tell(const std::string& message) const {
   if (report_ && reported_.insert(message).second) report_(message);
 }

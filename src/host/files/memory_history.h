@@ -41,6 +41,7 @@ class MemoryHistory : public pc::ContentKeeper {
   // Keeps the file's content when it is a memory file (NAME.DAT of 2886 bytes); false
   // when it is none or could not be kept.
   bool Replacing(const std::string& hostPath) override;
+  void KeptAside(const std::string& hostPath, const std::string& copy) override;
   // Keeps content as the newest version of the memory name (any case, ".DAT" or not),
   // unless it equals the newest already kept. False, after reporting why, when it
   // could not be kept.

@@ -1,5 +1,7 @@
 #include "host/files/memory_locks.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include "host/files/memory_history.h"
@@ -10,6 +12,16 @@ MemoryLocks::MemoryLocks(std::string dataDir, std::string program)
     : dataDir_(std::move(dataDir)), program_(std::move(program)) {}
 
 std::string MemoryLocks::LockPathOf(const std::string& hostPath) const {
+  // A link to another memory of the data folder is written through, so it is that memory.
+  char real[PATH_MAX];
+  if (::realpath(hostPath.c_str(), real) && hostPath != real) {
+    std::string target = LockPathIn(real);
+    if (!target.empty()) return target;
+  }
+  return LockPathIn(hostPath);
+}
+
+std::string MemoryLocks::LockPathIn(const std::string& hostPath) const {
   size_t slash = hostPath.rfind('/');
   if (slash == std::string::npos) return "";
   // A memory given by its path may still be one of the data folder.

@@ -24,6 +24,8 @@ class MemoryLocks : public pc::FileSharing {
  private:
   // The lock file for a memory file of the data folder, "" for any other file.
   std::string LockPathOf(const std::string& hostPath) const;
+  // The same for hostPath as it is named, its links not followed.
+  std::string LockPathIn(const std::string& hostPath) const;
 
   std::string dataDir_;
   std::string program_;
