@@ -61,6 +61,14 @@ TEST(MemoryHistory, OnlyMemoryFilesOfTheDataFolderAreKept) {
   EXPECT_TRUE(m.Version("AIR", m.Ids("AIR")[0]) == Memory("AIR"));
 }
 
+TEST(MemoryHistory, ADataFolderNotMadeYetHoldsNoVersionsWithoutAWord) {
+  HistoryMachine m;
+  host::MemoryHistory missing{m.dir + "/not-yet", [&m] { return m.host.Now(); },
+                              [&m](const std::string& r) { m.reports.push_back(r); }};
+  EXPECT_TRUE(missing.Versions("AIR").empty());
+  EXPECT_TRUE(m.reports.empty()) << m.reports.front();
+}
+
 TEST(MemoryHistory, AMemoryBehindALinkOrNamedBeyondAsciiIsKeptToo) {
   HistoryMachine m;
   std::ofstream(m.tempDir + "/target.dat") << Memory("OLD");

@@ -174,7 +174,8 @@ Fd OpenFolder(const std::string& dataDir, const std::string& memory, bool make, 
   // The data folder itself may be a link the user made.
   Fd data(::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!data.ok()) {
-    why = std::strerror(errno);
+    // A data folder not made yet holds no versions, as a missing history folder holds none.
+    if (make || errno != ENOENT) why = std::strerror(errno);
     return Fd();
   }
   where = dataDir + "/" + kFolder;
