@@ -79,7 +79,8 @@ const std::vector<Subcommand>& Subcommands() {
        "                        over a memory file)\n\n"
        "The CSV is what the generic CSV driver of common radio-programming tools\n"
        "reads, with the columns Bank, BankLabel, BankEnabled, Secure, Priority after.\n"},
-      {"import", ImportCommand, "IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--dry-run [--json]]",
+      {"import", ImportCommand,
+       "IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--dry-run [--json]]",
        "read channels from CSV into a memory",
        "  IN.csv  the channel list ('-' is standard input); Location and Frequency\n"
        "          are needed, Name, Skip and our own columns are used when there\n" FILE_OPERAND

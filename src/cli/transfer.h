@@ -22,7 +22,7 @@ struct Port {
   std::string shown;   // "COM1 (/dev/ttyS0)"
   std::string path;    // the device the port stands for
   int index = 0;
-  std::string speed;   // "1200 baud (from /data/ZQ5270.CFG)"
+  std::string speed;  // "1200 baud (from /data/ZQ5270.CFG)"
 };
 
 // The port of the configuration, or the one --port names.
