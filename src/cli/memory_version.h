@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/memory_file.h"
-#include "host/files/memory_history.h"
+#include "host/safety/memory_history.h"
 
 namespace cli {
 

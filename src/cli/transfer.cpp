@@ -18,7 +18,7 @@
 #include "pc/memory.h"
 #include "radio/link.h"
 #include "radio/transfers.h"
-#include "radio/verify.h"
+#include "radio/read_back.h"
 
 namespace cli {
 

@@ -8,8 +8,8 @@
 #include "cli/companion.h"
 #include "host/cli/cli_host.h"
 #include "host/files/machine_environment.h"
-#include "host/files/memory_history.h"
-#include "host/files/memory_locks.h"
+#include "host/safety/memory_history.h"
+#include "host/safety/memory_locks.h"
 #include "host/signals/standard_streams.h"
 
 int main(int argc, char** argv) {

@@ -9,7 +9,7 @@
 #include "radio/link.h"
 #include "radio/progress_bar.h"
 #include "radio/transfers.h"
-#include "radio/verify.h"
+#include "radio/read_back.h"
 
 namespace zq {
 

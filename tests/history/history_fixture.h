@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files/memory_history.h"
+#include "host/safety/memory_history.h"
 #include "support/machine.h"
 
 namespace historytest {

@@ -11,8 +11,8 @@
 
 #include "files/files_fixture.h"
 #include "history_fixture.h"
-#include "host/files/memory_locks.h"
-#include "host/files/owner_lock.h"
+#include "host/safety/memory_locks.h"
+#include "host/safety/owner_lock.h"
 #include "memory/memory_image.h"
 #include "pc/file_sharing.h"
 #include "support/machine.h"

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "files/files_fixture.h"
-#include "host/files/memory_locks.h"
+#include "host/safety/memory_locks.h"
 #include "pc/file_sharing.h"
 #include "pc/uart.h"
 #include "shell_fixture.h"

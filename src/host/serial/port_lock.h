@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/files/owner_lock.h"
+#include "host/safety/owner_lock.h"
 
 namespace host {
 

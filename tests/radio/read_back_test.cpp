@@ -1,5 +1,5 @@
 // Reading back what a send wrote, and the radio without a time-out.
-#include "radio/verify.h"
+#include "radio/read_back.h"
 
 #include <gtest/gtest.h>
 

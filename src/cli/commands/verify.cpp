@@ -1,6 +1,6 @@
 // verify [FILE]: the whole radio read back and compared with FILE, in the lines diff
 // prints (FILE -> radio). Exit 0 the same, 1 different, 2 trouble.
-#include "radio/verify.h"
+#include "radio/read_back.h"
 
 #include "cli/args.h"
 #include "cli/configuration.h"

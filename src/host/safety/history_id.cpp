@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <tuple>
 
-#include "host/files/memory_history.h"
+#include "host/safety/memory_history.h"
 
 namespace host {
 

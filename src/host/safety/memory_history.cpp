@@ -1,4 +1,4 @@
-#include "host/files/memory_history.h"
+#include "host/safety/memory_history.h"
 
 #include <dirent.h>
 #include <fcntl.h>

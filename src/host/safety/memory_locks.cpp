@@ -1,10 +1,10 @@
-#include "host/files/memory_locks.h"
+#include "host/safety/memory_locks.h"
 
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "host/files/memory_history.h"
+#include "host/safety/memory_history.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "host/files/owner_lock.h"
+#include "host/safety/owner_lock.h"
 #include "pc/file_sharing.h"
 
 namespace host {

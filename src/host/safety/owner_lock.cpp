@@ -1,4 +1,4 @@
-#include "host/files/owner_lock.h"
+#include "host/safety/owner_lock.h"
 
 #include <errno.h>
 #include <fcntl.h>
