@@ -17,8 +17,8 @@
 #include "pc/idle.h"
 #include "pc/memory.h"
 #include "radio/link.h"
-#include "radio/transfers.h"
 #include "radio/read_back.h"
+#include "radio/transfers.h"
 
 namespace cli {
 
@@ -96,6 +96,12 @@ std::string NextStep(const std::string& message, const Port& port) {
     return "the radio answered, but not as a ZQ5270 does: check that it is one and "
            "that it talks at " +
            port.speed + "; --baud tries another speed";
+  }
+  // A short answer is the link failing too; its length tells a wrong speed from a cut.
+  if (zq::AnswerLength > 0 && zq::AnswerLength < 18) {
+    return "the radio's answer stopped after " + std::to_string(zq::AnswerLength) +
+           " of its 18 bytes: check the cable, and that the radio talks at " + port.speed +
+           " (--baud tries another speed)";
   }
   return "the link broke off: check the cable and the port ('zq5270-cli ports'), then "
          "try again";
@@ -256,7 +262,8 @@ int RunTransfer(Invocation& call, Transfer kind) {
         progress.Stage("Updating", BarKind::Filling, marked + (header ? 0 : 1));
         progress.UnlessBarOf((marked + 2) / 2, zq::RECORD_COUNT);
       }
-      ok = zq::SendMemory(key);
+      // Unlike F9, a send from here reads the radio's header before it writes.
+      ok = zq::SendMemory(key, zq::SendStart::ReadHeaderFirst);
     }
   } catch (const pc::TerminationRequest&) {
     progress.Done();

@@ -1,3 +1,5 @@
+#include "radio/read_back.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +11,6 @@
 #include "radio/link.h"
 #include "radio/progress_bar.h"
 #include "radio/transfers.h"
-#include "radio/read_back.h"
 
 namespace zq {
 
@@ -194,7 +195,7 @@ int VerifyMemory(int key) {
   }
   WipeBar(width);
   CloseLink(key);
-  if (!ok) ShowMessage(VerifyRecordsRead == 0 ? ImproperOrFailed() : 0);
+  if (!ok) ShowMessage(0);
   return ok;
 }
 

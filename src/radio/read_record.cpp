@@ -22,8 +22,6 @@ int ReadAnswer(uint8_t address, uint8_t answer[18]) {
   return 1;
 }
 
-int ImproperOrFailed() { return AnswerLength > 0 ? 1 : 0; }
-
 void StoreAnswer(MemoryRecord& r, const uint8_t answer[18]) {
   r.Flags = answer[0];
   std::memcpy(r.RadioCode, answer + 1, 3);

@@ -12,7 +12,12 @@ int ReceiveMemory();
 void AbortReceive();
 
 void ResetTransfers();
-int SendMemory(int key);
+// How a send (key 67) begins: writing straight after the probe, or, for the companion,
+// reading the radio's header first, so that nothing is written to a radio that does not
+// answer in full and the new stamp is never the one the radio holds. An update always
+// reads the header.
+enum class SendStart { Write, ReadHeaderFirst };
+int SendMemory(int key, SendStart start = SendStart::Write);
 // The record whose write packet the last SendMemory began last, or -1 before the first.
 extern int SendingRecord;
 int ReadRecord(int bank, int channel);
@@ -20,9 +25,6 @@ int ReadRecord(int bank, int channel);
 int ReadAnswer(uint8_t address, uint8_t answer[18]);
 // The answer bytes the last ReadAnswer got (18 when it all came).
 extern int AnswerLength;
-// The ShowMessage code for a first read of a link that failed: a radio that answered
-// only in part is no ZQ5270 at this speed (1), one that did not answer lost the link (0).
-int ImproperOrFailed();
 // An answer into its record, as a receive stores it (Marks 0).
 void StoreAnswer(MemoryRecord& r, const uint8_t answer[18]);
 // The 18 bytes a send writes for the record (the header's BankBits from the BankMask).

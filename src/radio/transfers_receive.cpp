@@ -38,7 +38,7 @@ int ReceiveMemory() {
 
   int headerRead = ReadRecord(11, 0);
   if (!headerRead || (Priority() & 0x0F) == 0) {
-    ShowMessage(headerRead ? 1 : ImproperOrFailed());
+    ShowMessage(headerRead ? 1 : 0);
     PutImageBack();
     CloseLink(KEY_RECEIVE);
     return 0;

@@ -8,8 +8,8 @@
 #include "memory/memory_image.h"
 #include "radio/link.h"
 #include "radio/progress_bar.h"
-#include "radio/transfers.h"
 #include "radio/read_back.h"
+#include "radio/transfers.h"
 
 namespace zq {
 
@@ -42,32 +42,36 @@ int ReadRadioHeader(int key, char radioStamp[16]) {
   MemoryRecord radio = Header();
   Header() = kept;
   if (!read || (key == KEY_UPDATE && (radio.Flags & 0x0F) == 0)) {
-    ShowMessage(read ? 1 : ImproperOrFailed());
+    ShowMessage(read ? 1 : 0);
     return 0;
   }
   std::memcpy(radioStamp, radio.Label, 16);
   return 1;
 }
 
-// A stamp the radio does not hold already: two memories sent within one second would
-// otherwise carry the same one, and an update could not tell them apart.
-void MakeNewStamp(const char radioStamp[16]) {
+// Where the radio's stamp is known, a stamp it does not hold already: two memories sent
+// within one second would otherwise carry the same one, and an update could not tell
+// them apart. A full send that did not read it needs no guard: its 111 packets take
+// longer than a second at every speed, so it cannot repeat a stamp of its own.
+void MakeNewStamp(const char* radioStamp) {
   char stamp[17];
   for (;;) {
     FormatStamp(stamp);
-    if (std::memcmp(stamp, radioStamp, 16) != 0) break;
+    if (!radioStamp || std::memcmp(stamp, radioStamp, 16) != 0) break;
     WaitTicks(1);
   }
   std::memcpy(Header().Label, stamp, 16);
 }
 }  // namespace
 
-int SendMemory(int key) {
+int SendMemory(int key, SendStart start) {
   ForgetSent();
   SendingRecord = -1;
   if (OpenLink(key) != 0) return 0;
+  // An update needs the radio's stamp; a send writes straight after the probe.
+  bool readHeader = key == KEY_UPDATE || start == SendStart::ReadHeaderFirst;
   char radioStamp[16];
-  if (!ReadRadioHeader(key, radioStamp)) {
+  if (readHeader && !ReadRadioHeader(key, radioStamp)) {
     CloseLink(key);
     return 0;
   }
@@ -82,7 +86,7 @@ int SendMemory(int key) {
     return 1;
   }
 
-  MakeNewStamp(radioStamp);
+  MakeNewStamp(readHeader ? radioStamp : nullptr);
   SetChanged(Header());
   DrawStamp();
 

@@ -82,6 +82,7 @@ LINK_FAULTS = [
     ("noise", None, ["F3", "F5", "F9"], r"Unsuccessful|Radio link failed|Improper radio response"),
     ("dead radio", ["--no-answer"], ["F3"], r"Unsuccessful"),
     ("improper header", ["--bad-priority"], ["F3", "F5"], r"Improper radio response!"),
+    ("short answer", ["--short-answer"], ["F3", "F5"], r"Radio link failed!"),
     ("cable pulled mid-receive", ["--silent-after", "100"], ["F3"], r"Radio link failed!"),
     ("wrong echo mid-send", ["--wrong-echo-at", "300"], ["F9"], r"Radio link failed!"),
 ]

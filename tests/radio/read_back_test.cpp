@@ -66,13 +66,14 @@ TEST_F(Verify, WhatTheRadioStoresOtherwiseIsNamedFieldByField) {
 }
 
 // A radio without a time-out takes the next link's first bytes as the rest of a packet
-// cut off before; the header's request is then not answered, so nothing is written
-// until the radio is in step again, and what a send then reports written is there.
+// cut off before; the header's request of the companion's send is then not answered, so
+// nothing is written until the radio is in step again, and what a send then reports
+// written is there.
 TEST_F(Verify, AHalfSentPacketNeverPassesForASuccessfulSend) {
   radio.faults.noTimeOut = true;
   LeaveHalfAPacket();
   int failed = 0;
-  while (!zq::SendMemory(67)) {
+  while (!zq::SendMemory(67, zq::SendStart::ReadHeaderFirst)) {
     ASSERT_LT(++failed, 3);
     EXPECT_EQ(zq::SendingRecord, -1) << "no packet begun";
     m.host.Advance(1'000'000);

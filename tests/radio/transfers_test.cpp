@@ -87,20 +87,21 @@ TEST_F(Transfers, SendWritesEveryRecordInIndexOrderAndReadsBackTheSame) {
   line().sent.clear();
   ASSERT_NE(zq::SendMemory(67), 0);
 
+  // Exactly the probe, 111 packets in index order with the header last, the unlock
+  // byte: nothing is read from the radio first.
   const std::vector<uint8_t>& s = line().sent;
-  ASSERT_EQ(s.size(), 1 + 3 + 111 * 21 + 1u) << "probe, the header's request, 111 packets, unlock";
+  ASSERT_EQ(s.size(), 1 + 111 * 21 + 1u) << "probe, 111 packets, unlock";
   EXPECT_EQ(s.front(), 0);
-  EXPECT_EQ(std::vector<uint8_t>(s.begin() + 1, s.begin() + 4),
-            (std::vector<uint8_t>{0xDD, 1, 0xEE}));
   EXPECT_EQ(s.back(), 0);
   for (int i = 0; i < 111; ++i) {
-    const uint8_t* p = s.data() + 4 + 21 * i;
+    const uint8_t* p = s.data() + 1 + 21 * i;
     ASSERT_EQ(p[0], 0xCC);
     ASSERT_EQ(p[1], zq::ChannelAddress(i)) << i;
     ASSERT_EQ(p[2], 0xEE);
   }
+  EXPECT_EQ(radio.reads, 0);
   char stamp[16];
-  zq::UnpackLabel(s.data() + 4 + 21 * 110 + 7, stamp);
+  zq::UnpackLabel(s.data() + 1 + 21 * 110 + 7, stamp);
   EXPECT_EQ(std::string(stamp, 16), "05MAR24 14:07:09");
   EXPECT_EQ(Stamp(), "05MAR24 14:07:09");
   EXPECT_EQ(radio.writes, 111);
@@ -145,8 +146,9 @@ TEST_F(Transfers, UpdateSendsTheMarkedRecordsAndTheHeaderLast) {
   EXPECT_EQ(Stamp(), "05MAR24 14:07:09");
 }
 
-// Two memories sent within one second would otherwise share a stamp, and an update of
-// the first could not tell that the radio holds the second.
+// Where the radio's stamp is read (an update; the companion's send), two memories sent
+// within one second would otherwise share a stamp, and an update of the first could not
+// tell that the radio holds the second.
 TEST_F(Transfers, ANewStampIsNeverTheOneTheRadioHeld) {
   for (int key : {67, 63}) {
     SCOPED_TRACE(key);
@@ -156,25 +158,40 @@ TEST_F(Transfers, ANewStampIsNeverTheOneTheRadioHeld) {
     std::memcpy(radio.image + 110 * kRec + 8, "05MAR24 14:07:09", 16);  // made just now
     ImageFromRadio();
     zq::SetChanged(zq::MemoryImage[4]);
-    ASSERT_NE(zq::SendMemory(key), 0);
+    ASSERT_NE(zq::SendMemory(key, zq::SendStart::ReadHeaderFirst), 0);
     EXPECT_EQ(Stamp(), "05MAR24 14:07:10");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(radio.image + 110 * kRec + 8), 16),
               "05MAR24 14:07:10");
   }
 }
 
-// A send puts a proper header in place of an improper one, but writes nothing to a radio
-// that does not answer in full.
-TEST_F(Transfers, SendTakesAnImproperHeaderButNoShortAnswer) {
-  radio.faults.badPriority = true;
-  EXPECT_NE(zq::SendMemory(67), 0);
-  EXPECT_EQ(radio.writes, 111);
-  radio = virtualradio::Radio();
-  radio.faults.shortAnswer = true;
-  EXPECT_EQ(zq::SendMemory(67), 0);
-  EXPECT_EQ(test::RowText(23, 12, 35), "Improper radio response!");
-  EXPECT_EQ(radio.writes, 0);
-  ExpectPortGivenBack();
+// F9 writes whatever the radio's header holds, even one it would answer in part; a
+// send that reads the header first puts a proper one in place of an improper one, but
+// writes nothing to a radio that does not answer in full.
+TEST_F(Transfers, OnlyASendThatReadsTheHeaderFirstStopsAtAShortAnswer) {
+  struct Case {
+    zq::SendStart start;
+    bool shortAnswer;
+    int ok, writes;
+  } cases[] = {
+      {zq::SendStart::Write, true, 1, 111},
+      {zq::SendStart::ReadHeaderFirst, false, 1, 111},  // an improper header
+      {zq::SendStart::ReadHeaderFirst, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.start) * 2 + c.shortAnswer);
+    m.Reboot();
+    radio = virtualradio::Radio();
+    SetUp();
+    radio.faults.badPriority = !c.shortAnswer;
+    radio.faults.shortAnswer = c.shortAnswer;
+    EXPECT_EQ(zq::SendMemory(67, c.start) != 0, c.ok != 0);
+    EXPECT_EQ(radio.writes, c.writes);
+    if (!c.ok) {
+      EXPECT_EQ(test::RowText(23, 12, 29), "Radio link failed!");
+    }
+    ExpectPortGivenBack();
+  }
 }
 
 TEST_F(Transfers, UpdateToARadioWithAnotherStampSendsEverything) {
@@ -200,7 +217,7 @@ TEST_F(Transfers, ReceiveFailuresLeaveTheImageAsItWas) {
   const Case cases[] = {
       {"no answer", with([](auto& f) { f.noAnswer = true; }),
        "Attempting to link to radio... Unsuccessful!", 0},
-      {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Improper radio response!", 1},
+      {"short answer", with([](auto& f) { f.shortAnswer = true; }), "Radio link failed!", 1},
       {"bad priority", with([](auto& f) { f.badPriority = true; }), "Improper radio response!", 1},
       {"late echo", with([](auto& f) { f.lateEchoMs = 300; }), "Radio link failed!", 0},
       {"cable pulled at channel 21", with([](auto& f) { f.silentAfter = 1 + 3 + 3 * 20; }),
@@ -236,7 +253,7 @@ TEST_F(Transfers, UpdateRefusedByTheRadioHeaderChangesNothing) {
   cases[0].faults.badPriority = true;
   cases[0].message = "Improper radio response!";
   cases[1].faults.shortAnswer = true;
-  cases[1].message = "Improper radio response!";
+  cases[1].message = "Radio link failed!";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     m.Reboot();
@@ -294,7 +311,7 @@ TEST_F(Transfers, RadioForgetsAPacketLeftHalfSent) {
 
 TEST_F(Transfers, SendWhoseFinalEchoIsWrongFails) {
   ImageFromRadio();
-  radio.faults.wrongEchoAt = 1 + 3 + 111 * 21;
+  radio.faults.wrongEchoAt = 1 + 111 * 21;
   EXPECT_EQ(zq::SendMemory(67), 0);
   EXPECT_EQ(test::RowText(23, 12, 29), "Radio link failed!");
   EXPECT_EQ(radio.writes, 111);
@@ -342,8 +359,8 @@ TEST_F(Transfers, SendBarFillsFromTheLeftOnHalfTheRecordsPlusTheHeader) {
     ImageFromRadio();
     line().sent.clear();
     for (int r = 0; r < c.marked; ++r) zq::SetChanged(zq::MemoryImage[7 * r]);
-    std::vector<std::string> seen;  // the bar as each packet begins
-    size_t before = 4;              // the probe and the header's request
+    std::vector<std::string> seen;        // the bar as each packet begins
+    size_t before = c.key == 67 ? 1 : 4;  // the probe, and an update's header request
     line().onWrite = [&](uint8_t b) {
       size_t i = line().sent.size() - 1;
       if (i >= before && (i - before) % 21 == 0) seen.push_back(Bar(10 + c.width));
