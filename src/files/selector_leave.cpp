@@ -83,9 +83,8 @@ int LeaveSelector(SelectorState& s) {
     SetColours(14, 0);
     MoveCursor(23, 12);
     ScreenPrintf("%s", note);
-  } else if (!held) {
-    ShowHolder();
   }
+  if (!held) NoteImageShared();
   return s.result;
 }
 

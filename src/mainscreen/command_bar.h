@@ -7,8 +7,6 @@ void ShowCommandBar(int force);
 void ShowCommandLabel(int key, int variant);
 void DrawFileName();
 void ShowMessage(int code);
-// On the message row: the current memory is open in another program too (ImageHolder).
-void ShowHolder();
 
 void ResetCommandBar();
 

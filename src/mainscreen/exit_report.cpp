@@ -7,6 +7,7 @@
 #include "memory/memory_image.h"
 #include "memory/memory_internal.h"
 #include "pc/dos.h"
+#include "radio/link.h"
 
 namespace zq {
 
@@ -74,6 +75,19 @@ void ReportChangedBehind() {
           " was changed by another program while it was open here; it was saved over, and "
           "what it held is kept in its history ('zq5270-cli history " +
           name + "' lists the versions).\n");
+  }
+}
+
+void ReportSharedImages() {
+  for (int i = 0; i < SharedImageCount; ++i) {
+    Write("The memory file " + Describe(SharedImages[i].DatPath) + " was also open in " +
+          Printable(SharedImages[i].Holder) + "; the history keeps both saves.\n");
+  }
+}
+
+void ReportPortProblems() {
+  for (int i = 0; i < PortProblemCount; ++i) {
+    Write("Failure to initialize serial port " + Printable(PortProblems[i]) + ".\n");
   }
 }
 

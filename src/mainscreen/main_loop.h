@@ -27,6 +27,10 @@ void ReportKeptCopies();
 // On standard error at exit: each memory file another program changed while this one
 // had it open, and where what it held went.
 void ReportChangedBehind();
+// Each memory file that was open in another program too when this one took it up.
+void ReportSharedImages();
+// Why a port a link could not take was refused, as the host told it.
+void ReportPortProblems();
 
 extern int16_t CurrentBank;
 extern int16_t CurrentChannel;

@@ -1,10 +1,7 @@
 // Row 23 from column 12: the error messages of the transfers and the printer.
-#include <cstdio>
-
 #include "console/screen.h"
 #include "console/tones.h"
 #include "mainscreen/command_bar.h"
-#include "memory/memory_image.h"
 
 namespace zq {
 
@@ -19,14 +16,6 @@ void ShowMessage(int code) {
                                       "Printer not ready!", "Printer not responding!"};
   if (code >= 0 && code < 4) ScreenPrintf("%s", texts[code]);
   ErrorTone();
-}
-
-void ShowHolder() {
-  SetColours(14, 0);
-  MoveCursor(23, 12);
-  char text[128];
-  std::snprintf(text, sizeof text, "Also open in %s: the history keeps both saves", ImageHolder);
-  ScreenPrintf("%.69s", text);
 }
 
 }  // namespace zq

@@ -29,7 +29,7 @@ int ProgramMain(int argc, char** argv) {
   DrawPriority();
   DrawStamp();
   DrawBankPage(0, 0);
-  if (!held) ShowHolder();
+  if (!held) NoteImageShared();
   RunMainLoop();
   return ExitSequence();
 }
@@ -55,7 +55,9 @@ int ExitSequence() {
     ReportUnsavedImage();
     status = EXIT_NOT_SAVED;
   }
+  ReportSharedImages();
   ReportChangedBehind();
+  ReportPortProblems();
   return status;
 }
 

@@ -11,6 +11,8 @@
 namespace zq {
 
 char ImageHolder[pc::DOS_HOLDER_SIZE];
+int SharedImageCount;
+SharedImage SharedImages[SHARED_IMAGES_KEPT];
 int ChangedBehindCount;
 char ChangedBehind[CHANGED_BEHIND_KEPT][80];
 
@@ -27,9 +29,23 @@ int HoldImageFile() {
   return pc::DosHoldFile(path, ImageHolder) == 0 ? 1 : 0;
 }
 
+void NoteImageShared() {
+  char path[80];
+  MakeDatPath(path, Config.FileName);
+  for (int i = 0; i < SharedImageCount; ++i) {
+    const SharedImage& s = SharedImages[i];
+    if (std::strcmp(s.DatPath, path) == 0 && std::strcmp(s.Holder, ImageHolder) == 0) return;
+  }
+  if (SharedImageCount == SHARED_IMAGES_KEPT) return;
+  SharedImage& s = SharedImages[SharedImageCount++];
+  std::snprintf(s.DatPath, sizeof s.DatPath, "%s", path);
+  std::snprintf(s.Holder, sizeof s.Holder, "%s", ImageHolder);
+}
+
 void ResetImageFiles() {
   memory::ForgetImageOnDisk();
   ChangedBehindCount = 0;
+  SharedImageCount = 0;
   ImageHolder[0] = 0;
 }
 

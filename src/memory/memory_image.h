@@ -68,6 +68,17 @@ void SaveImageIfChanged();
 // "zq5270 (pid 1234)"). Holding another file gives back the one held before.
 int HoldImageFile();
 extern char ImageHolder[64];
+// The current memory file is open in another program too (ImageHolder): kept for
+// standard error at exit, where the screen is not the system's (its message row keeps
+// the system's own texts). Each file and holder once, the first few.
+void NoteImageShared();
+constexpr int SHARED_IMAGES_KEPT = 8;
+struct SharedImage {
+  char DatPath[80];
+  char Holder[64];
+};
+extern int SharedImageCount;
+extern SharedImage SharedImages[SHARED_IMAGES_KEPT];
 // The memory files (DOS paths) another program changed while this one had them loaded:
 // each was saved over here, the host keeping what it held in the history.
 constexpr int CHANGED_BEHIND_KEPT = 8;

@@ -56,6 +56,8 @@ class SerialDevice {
   // Why the last Open failed, in a few words ("in use by zq5270 (pid 1234)",
   // "permission denied: ..."), or "" when there is nothing to say.
   virtual std::string Problem() const { return ""; }
+  // The host's device behind the port, for messages ("/dev/ttyUSB0"), or "".
+  virtual std::string Path() const { return ""; }
 };
 
 // Printer status bits as the BIOS printer service reports them.

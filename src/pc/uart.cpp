@@ -15,6 +15,11 @@ std::string SerialPortProblem(int index) {
   return device ? device->Problem() : "";
 }
 
+std::string SerialPortPath(int index) {
+  SerialDevice* device = HostBound() ? host().Serial(index & 1) : nullptr;
+  return device ? device->Path() : "";
+}
+
 void Uart::Reset(int index, uint16_t base, int irq, uint8_t vector) {
   std::lock_guard<std::mutex> lock(mu_);
   index_ = index;

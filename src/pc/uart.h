@@ -81,6 +81,8 @@ Uart& uart(int index);
 // Why the host could not give the port's device when it was last looked for, in a few
 // words ("in use by zq5270 (pid 1234)"), or "" when it said nothing.
 std::string SerialPortProblem(int index);
+// The host's device behind the port ("/dev/ttyUSB0"), or "" when it names none.
+std::string SerialPortPath(int index);
 
 // Power-on: maps the interrupt controller, and the UARTs with the BIOS table of serial
 // ports at 0040:0000 as the host's devices are now, without opening any. The table is

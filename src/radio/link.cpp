@@ -1,7 +1,8 @@
 // Opening and closing the link for one transfer.
 #include "radio/link.h"
 
-#include <cctype>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "console/screen.h"
@@ -30,17 +31,27 @@ int32_t BaudOfCode(uint8_t code) {
   return int32_t(75 << code);
 }
 
+int PortProblemCount;
+char PortProblems[PORT_PROBLEMS_KEPT][PORT_PROBLEM_SIZE];
+
 namespace {
-// What the host knows of a port it could not give ("in use by zq5270 (pid 1234)"), after
-// the failure text, to the end of the message row.
-void ShowPortProblem(int port) {
+// Keeps what the host knows of a port it could not give ("in use by zq5270 (pid 1234)")
+// for the exit's report, once for each reason.
+void NotePortProblem(int port) {
   std::string why = pc::SerialPortProblem(port);
   if (why.empty()) return;
-  for (char& c : why) {
+  std::string path = pc::SerialPortPath(port);
+  std::string text = std::string(port == 0 ? "COM1" : "COM2") +
+                     (path.empty() ? "" : " (" + path + ")") + ": " + why;
+  for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
   }
-  why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
-  ScreenPrintf(" %.33s", why.c_str());
+  text.resize(std::min(text.size(), size_t(PORT_PROBLEM_SIZE - 1)));
+  for (int i = 0; i < PortProblemCount; ++i) {
+    if (text == PortProblems[i]) return;
+  }
+  if (PortProblemCount == PORT_PROBLEMS_KEPT) return;
+  std::snprintf(PortProblems[PortProblemCount++], PORT_PROBLEM_SIZE, "%s", text.c_str());
 }
 }  // namespace
 
@@ -53,7 +64,7 @@ int OpenLink(int key) {
     MoveCursor(23, 12);
     SetColours(14, 0);
     ScreenPrintf("Failure to initialize serial port!");
-    if (baud && (port == 0 || port == 1) && PortBase[port] == 0) ShowPortProblem(port);
+    if (baud && (port == 0 || port == 1) && PortBase[port] == 0) NotePortProblem(port);
     ErrorTone();
     return 1;
   }
@@ -94,6 +105,7 @@ void AbortLink() {
 }
 
 void ResetLink() {
+  PortProblemCount = 0;
   LinkOpen = 0;
   EchoPending = 0;
   PendingByte = 0;

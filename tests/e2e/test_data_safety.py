@@ -235,7 +235,8 @@ def companion_leaves_an_open_memory(r):
 
 
 def two_programs_one_memory(r):
-    """Two zq5270 on one data folder: the second says the memory is open in the first;
+    """Two zq5270 on one data folder: the second says at exit that the memory was open in
+    the first (its message row stays the system's);
     each saves its edit, and the one saving last says at exit that the file had been
     changed meanwhile, whose content is then in the history."""
     first = r.session("one")
@@ -246,7 +247,8 @@ def two_programs_one_memory(r):
         t.wait_main_screen(first)
         second.start(env={"ZQ5270_DIR": first.data})
         t.wait_main_screen(second)
-        second.wait_row(23, r"Also open in zq5270 \(pid %d\)" % first.program_pid())
+        time.sleep(0.5)
+        check(second.row(23).strip() == "", "the second's message row: %r" % second.row(23))
         edit_first_channel(first, "147.33", r"147\.3300")
         edit_first_channel(second, "148.44", r"148\.4400")
         first.escape()
@@ -258,6 +260,9 @@ def two_programs_one_memory(r):
         check(dat.MemoryImage(first.read("DEFAULT.DAT")).freq(0) == 1484400,
               "the second program's save")
         check("was changed by another program while it was open here" in second.stderr(),
+              "the second program said: %r" % second.stderr())
+        check("was also open in zq5270 (pid %d); the history keeps both saves."
+              % first.program_pid() in second.stderr(),
               "the second program said: %r" % second.stderr())
         check(first.stderr() == "", "the first program said: %r" % first.stderr())
         history = os.path.join(first.data, ".history", "DEFAULT")

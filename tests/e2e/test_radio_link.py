@@ -156,8 +156,7 @@ def one_link_per_port(r):
         p = companion(s, ["receive", "--port", radio.link, "OTHER"])
         first_progress(p)
         s.keys("F3")
-        s.wait_row(23, r"Failure to initialize serial port! In use by zq5270-cli \(pid %d\)"
-                   % p.pid)
+        s.wait_row(23, r"Failure to initialize serial port!\s*$")  # why comes at exit
         check(s.running(), "the program ended after the refusal")
         out, err = p.communicate(timeout=60)
         check(p.returncode == 0, "the companion's receive beside a refused F3: %r" % err)
@@ -165,6 +164,8 @@ def one_link_per_port(r):
         check(not diffs, "the companion received another image: %s" % diffs[:5])
         s.escape()
         check(s.wait_exit() == 0, "exit status after Esc")
+        check("Failure to initialize serial port COM1 (%s): in use by zq5270-cli (pid %d)."
+              % (radio.link, p.pid) in s.stderr(), "why, at exit: %r" % s.stderr())
     finally:
         s.close()
 

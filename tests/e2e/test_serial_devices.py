@@ -77,7 +77,8 @@ def not_a_line(r):
 
 def refusals_say_why(r):
     """A port that cannot be taken says why: no serial device (a file, a FIFO, /dev/null),
-    or permission denied with the group to join; in the program after its own text."""
+    or permission denied with the group to join; in the program on standard error at exit,
+    its message row keeping the system's own text."""
     s = r.session("why")
     try:
         regular = os.path.join(s.dir, "file")
@@ -110,9 +111,11 @@ def refusals_say_why(r):
         s.start(com1=fifo)
         t.wait_main_screen(s)
         s.keys("F3")
-        s.wait_row(23, REFUSED + r" No serial device")
+        s.wait_row(23, REFUSED + r"\s*$")      # the system's text alone
         s.escape()
         check(s.wait_exit() == 0, "exit status after Esc")
+        check("Failure to initialize serial port COM1 (%s): no serial device." % fifo
+              in s.stderr(), "why, at exit: %r" % s.stderr())
     finally:
         s.close()
 

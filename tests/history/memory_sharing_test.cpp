@@ -93,16 +93,28 @@ TEST(MemorySharing, AnUnchangedFileIsSavedOverWithoutAWord) {
   EXPECT_EQ(m.host.err, "");
 }
 
-TEST(MemorySharing, AMemoryOpenInAnotherProgramIsSaidOnTheMessageRow) {
+// The message row keeps the system's own texts: nothing at start-up; the other program
+// is named on standard error at exit, once.
+TEST(MemorySharing, AMemoryOpenInAnotherProgramIsSaidAtExitNotOnTheMessageRow) {
   SharingMachine m;
   m.WriteFile("DEFAULT.DAT", Memory("MINE"));
   ASSERT_EQ(m.other.Hold(m.dir + "/DEFAULT.DAT"), "");
-  std::string row;
-  m.host.Then([&] { row = test::RowText(23, 12, 80); });
-  m.host.Keys("\x1b");
+  std::string row, errBefore;
+  m.host.Then([&] {
+    row = test::RowText(23, 1, 80);
+    errBefore = m.host.err;
+  });
+  m.host.Ext(65);  // F7, and Enter on the same memory: taken up again, still held
+  m.host.Keys("\r\x1b");
   EXPECT_EQ(m.Run(), 0);
-  EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1),
-            "Also open in zq5270-cli" + Pid(getpid()) + ": the history keeps both saves");
+  EXPECT_EQ(row, std::string(80, ' '));
+  EXPECT_EQ(errBefore, "");
+  EXPECT_NE(m.host.err.find("DEFAULT.DAT"), std::string::npos) << m.host.err;
+  EXPECT_NE(m.host.err.find(" was also open in zq5270-cli" + Pid(getpid()) +
+                            "; the history keeps both saves.\n"),
+            std::string::npos)
+      << m.host.err;
+  EXPECT_EQ(m.host.err.find("was also open"), m.host.err.rfind("was also open")) << m.host.err;
 }
 
 TEST(MemorySharing, AMemoryLeftByTheOtherProgramIsHeldFromTheNextCommandOn) {

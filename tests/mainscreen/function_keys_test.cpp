@@ -75,6 +75,27 @@ TEST_F(FunctionKeys, FailedReceiveLeavesItsMessageUntilTheNextKey) {
   EXPECT_FALSE(Chimed(m.host));
 }
 
+// The message row says only what the system says; why the port was refused comes on
+// standard error at exit, once.
+TEST_F(FunctionKeys, APortRefusedIsToldOnTheRowAndWhyAtExit) {
+  m.host.serial[0].present = false;
+  m.host.serial[0].problem = "in use by zq5270-cli (pid 4242)";
+  m.host.serial[0].path = "/dev/ttyUSB0";
+  for (int key : {61, 63, 67}) {
+    m.host.Ext(key);
+    m.host.Then([] {
+      EXPECT_EQ(RowText(23, 1, 80),
+                std::string(11, ' ') + "Failure to initialize serial port!" + std::string(35, ' '));
+    });
+  }
+  m.host.Then([this] { EXPECT_EQ(m.host.err, "") << "nothing before the exit"; });
+  m.host.Keys("\x1b");
+  ASSERT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.host.err,
+            "Failure to initialize serial port COM1 (/dev/ttyUSB0): in use by zq5270-cli (pid "
+            "4242).\n");
+}
+
 TEST_F(FunctionKeys, UpdateSendsTheChangedChannelAndChimes) {
   std::memcpy(radio.image, mstest::Image().bytes.data(), sizeof radio.image);
   m.host.Keys("146.52\r\r");

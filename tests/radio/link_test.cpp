@@ -154,15 +154,22 @@ TEST_F(Link, RefusedConfigurationsTouchNothing) {
   }
 }
 
-// The host's reason for a port it could not give follows the failure text.
-TEST_F(Link, APortTheHostCannotGiveSaysWhy) {
+// The message row carries the failure text alone; the host's reason for a port it could
+// not give is kept for the exit, once for each reason, with the port's device.
+TEST_F(Link, APortTheHostCannotGiveKeepsWhyOffTheMessageRow) {
   line().present = false;
-  line().problem = "in use by zq5270 (pid 77)";
+  line().path = "/dev/ttyUSB0";
   m.Reboot();
   SetUp();
-  EXPECT_EQ(zq::OpenLink(61), 1);
-  EXPECT_EQ(test::RowText(23, 12, 80),
-            "Failure to initialize serial port! In use by zq5270 (pid 77)" + std::string(9, ' '));
+  for (const char* why : {"in use by zq5270 (pid 77)", "in use by zq5270 (pid 77)", "not\athere"}) {
+    line().problem = why;
+    EXPECT_EQ(zq::OpenLink(61), 1);
+    EXPECT_EQ(test::RowText(23, 12, 80),
+              "Failure to initialize serial port!" + std::string(35, ' '));
+  }
+  ASSERT_EQ(zq::PortProblemCount, 2);
+  EXPECT_STREQ(zq::PortProblems[0], "COM1 (/dev/ttyUSB0): in use by zq5270 (pid 77)");
+  EXPECT_STREQ(zq::PortProblems[1], "COM1 (/dev/ttyUSB0): not?there");
   ExpectPortGivenBack();
 }
 

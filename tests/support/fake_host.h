@@ -30,12 +30,14 @@ class FakeSerial : public pc::SerialDevice {
   bool Drained() override { return true; }
   bool Alive() const override { return alive; }
   std::string Problem() const override { return present ? "" : problem; }
+  std::string Path() const override { return path; }
 
   // Delivers a byte to the program as if received (raises the UART's interrupt).
   void Deliver(uint8_t byte);
 
   bool present = true;  // false: Open fails
   std::string problem;  // why, while not present
+  std::string path;     // the device it stands for, when named
   bool alive = true;
   uint32_t baud = 0;
   std::vector<uint32_t> speeds;  // every speed set since power-on, in order

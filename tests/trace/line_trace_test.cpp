@@ -24,6 +24,7 @@ class Lent : public pc::SerialDevice {
   bool Write(uint8_t byte) override { return d_.Write(byte); }
   bool Drained() override { return d_.Drained(); }
   bool Alive() const override { return d_.Alive(); }
+  std::string Problem() const override { return d_.Problem(); }
 
  private:
   pc::SerialDevice& d_;
@@ -113,6 +114,25 @@ TEST_F(LineTrace, ATraceFileThatCannotBeWrittenIsReportedOnceAndTheLinksGoOn) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("missing/trace.txt: No such file or directory"), std::string::npos)
       << reports[0];
+}
+
+// The message row says only that the port failed; the trace says why, on a line of its
+// own that no byte line is taken for.
+TEST_F(LineTrace, APortThatCannotBeTakenIsTracedWithWhy) {
+  Trace(path);
+  line().present = false;
+  line().problem = "in use by zq5270-cli (pid 4242)\x1b";
+  EXPECT_EQ(zq::ReceiveMemory(), 0);
+  EXPECT_EQ(test::RowText(23, 12, 45), "Failure to initialize serial port!");
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 5), "link ");
+  const std::string tail = " COM1 /dev/ttyUSB0 refused: in use by zq5270-cli (pid 4242)?";
+  ASSERT_GT(lines[0].size(), tail.size());
+  EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail) << lines[0];
+  host::TraceLine t;
+  EXPECT_FALSE(host::ParseTraceLine(lines[0], t));
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(LineTrace, EveryLinkAppendsItsOwnHeader) {

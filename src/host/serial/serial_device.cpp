@@ -90,6 +90,7 @@ class TtySerial : public pc::SerialDevice {
   }
 
   std::string Problem() const override { return problem_; }
+  std::string Path() const override { return path_; }
 
   bool IsOpen() const override { return reader_.joinable(); }
 

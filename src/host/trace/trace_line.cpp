@@ -77,6 +77,11 @@ std::string FormatTraceSpeed(double ms, uint32_t baud, const std::string& format
   return text;
 }
 
+std::string FormatTraceRefused(const std::string& when, const std::string& port,
+                               const std::string& device, const std::string& why) {
+  return "link " + when + " " + port + " " + device + " refused: " + why + "\n";
+}
+
 std::string FormatTraceClosed(double ms) {
   char text[48];
   std::snprintf(text, sizeof text, "%12.3f ms  closed\n", ms);

@@ -6,6 +6,7 @@
 //       13.020 ms  radio->PC  echo    DD 01 EE
 //       41.871 ms  radio->PC  answer  11 24 65 ...
 //      980.002 ms  closed
+//   link 2026-12-24 01:32:10 COM1 /dev/ttyUSB0 refused: in use by zq5270-cli (pid 4242)
 //
 // Times count from the opening of the link.
 #pragma once
@@ -32,5 +33,8 @@ std::string FormatTraceHeader(const std::string& when, const std::string& port,
 // The program set another line speed or format while the link was open.
 std::string FormatTraceSpeed(double ms, uint32_t baud, const std::string& format);
 std::string FormatTraceClosed(double ms);
+// A link whose port could not be taken: "link DATE TIME PORT DEVICE refused: WHY".
+std::string FormatTraceRefused(const std::string& when, const std::string& port,
+                               const std::string& device, const std::string& why);
 
 }  // namespace host

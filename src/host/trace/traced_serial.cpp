@@ -38,6 +38,15 @@ std::string Printable(std::string text) {
   return text;
 }
 
+// Text from outside (a holder's name) with its blanks kept, nothing a terminal acts on.
+std::string PrintableText(std::string text) {
+  for (char& c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F) c = '?';
+  }
+  return text;
+}
+
 std::string FormatName(const Event& e) {
   const char parity = e.parity == 0 ? 'N' : e.parity == 1 ? 'O' : 'E';
   return std::to_string(e.dataBits) + parity + std::to_string(e.stopBits);
@@ -118,6 +127,10 @@ class TracedSerial : public pc::SerialDevice {
     }
     OpenFile();
     if (!inner_->Open(&TracedSerial::OnByte, this)) {
+      // The program's message row says only that the port failed; the trace says why.
+      std::string why = inner_->Problem();
+      if (!why.empty())
+        WriteAll(FormatTraceRefused(When(), port_, devicePath_, PrintableText(why)));
       CloseFile();
       return false;
     }
@@ -149,6 +162,7 @@ class TracedSerial : public pc::SerialDevice {
   bool Drained() override { return inner_->Drained(); }
   bool Alive() const override { return inner_->Alive(); }
   std::string Problem() const override { return inner_->Problem(); }
+  std::string Path() const override { return inner_->Path(); }
 
  private:
   static constexpr size_t kBatch = 4096;
@@ -220,14 +234,18 @@ class TracedSerial : public pc::SerialDevice {
     WriteAll(text);
   }
 
-  void Header(std::string& text) {
-    if (headerDone_) return;
-    headerDone_ = true;
+  std::string When() const {
     char when[32];
     struct tm tm;
     localtime_r(&wallOpened_, &tm);
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
-    text += FormatTraceHeader(when, port_, devicePath_, format_.baud, FormatName(format_));
+    return when;
+  }
+
+  void Header(std::string& text) {
+    if (headerDone_) return;
+    headerDone_ = true;
+    text += FormatTraceHeader(When(), port_, devicePath_, format_.baud, FormatName(format_));
   }
 
   void WriteAll(const std::string& text) {
