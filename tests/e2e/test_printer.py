@@ -2,7 +2,7 @@
 """Printers that do not drain or that fail: a command that never ends, a named pipe
 whose reader stopped reading, a spooler command that refuses the job. The program is
 never held: keys and signals keep working, and the failure is shown on the F8 that
-sent the job."""
+sent the job, or at exit when a key ended the wait for it."""
 import fcntl
 import os
 import signal
@@ -164,7 +164,8 @@ def rendition_of(s, row, text):
 def key_during_a_stuck_spoolers_end(r):
     """A key pressed while the listing waits for the spooler to end is acted on at once;
     the spooler is stopped when its 5 seconds are up and collected at once (no zombie);
-    its failure comes on the next F8, or on standard error at exit."""
+    the next F8 prints as ever; the failures come on standard error at exit, which says
+    at once that it waits for a spooler still running."""
     for at_exit in [False, True]:
         s = r.session("stuck")
         try:
@@ -175,36 +176,47 @@ def key_during_a_stuck_spoolers_end(r):
             s.start(env={"ZQ5270_PRINTER": "|echo $$ > %s; cat > %s; sleep 100" % (pidfile, out)})
             t.wait_main_screen(s)
             open_selector(s)
-            s.keys("F8")
-            t.wait_for(lambda: os.path.exists(out) and open(out, "rb").read().endswith(b"\f"),
-                       10, "the whole listing with the spooler")
-            spooler = int(open(pidfile).read())
-            time.sleep(1.0)                       # a second into the wait for its end
             plain = rendition_of(s, 14, "ZULU")
-            s.keys("Down")
-            # Acted on while the wait would still run: no verdict shown, the spooler alive.
-            t.wait_for(lambda: rendition_of(s, 14, "ZULU") != plain, 10, "ZULU highlighted")
-            check(message(s) == "", "a message after the key: %r" % message(s))
-            check(t.process_alive(spooler), "the key stopped the spooler")
-            if at_exit:
-                s.keys("Escape")
-                s.wait_row(24, r"F9\s*Send")
-                s.escape()
-                check(s.wait_exit() == 0, "exit status")
-                check("the printer command failed on the last listing" in s.stderr(),
-                      "standard error: %r" % s.stderr())
-                check(not os.path.exists("/proc/%d" % spooler), "the spooler outlived the exit")
-                continue
-            t.wait_for(lambda: not os.path.exists("/proc/%d" % spooler), 10,
-                       "the spooler to be stopped and collected")
-            check(not t.children(s.program_pid()), "the program has children left")
-            s.keys("F8")                          # the verdict
-            s.wait_row(23, r"Printer not ready!", 3)
+            spoolers = []
+            for listing in range(1 if at_exit else 2):
+                if spoolers:
+                    os.unlink(pidfile)
+                    os.unlink(out)
+                s.keys("F8")
+                t.wait_for(lambda: os.path.exists(out) and open(out, "rb").read().endswith(b"\f"),
+                           10, "the whole listing %d with the spooler" % (listing + 1))
+                t.wait_for(lambda: os.path.exists(pidfile) and open(pidfile).read().strip(), 5,
+                           "the spooler's pid")
+                spoolers.append(int(open(pidfile).read()))
+                time.sleep(1.0)                   # a second into the wait for its end
+                s.keys("Down" if listing == 0 else "Up")
+                # Acted on while the wait would still run: no verdict shown, the spooler alive.
+                t.wait_for(lambda: (rendition_of(s, 14, "ZULU") != plain) == (listing == 0), 10,
+                           "the key acted on")
+                check(message(s) == "", "a message after the key: %r" % message(s))
+                check(t.process_alive(spoolers[-1]), "the key stopped the spooler")
+                if at_exit:
+                    break
+                t.wait_for(lambda: not os.path.exists("/proc/%d" % spoolers[-1]), 10,
+                           "the spooler to be stopped and collected")
+                check(not t.children(s.program_pid()), "the program has children left")
             s.keys("Escape")
             s.wait_row(24, r"F9\s*Send")
+            t0 = time.monotonic()
             s.escape()
+            if at_exit:
+                # Said while it waits, not after.
+                t.wait_for(lambda: "waiting for the printer command" in s.stderr(), 2,
+                           "the exit to say it waits for the spooler")
+                check(time.monotonic() - t0 < 2.5, "the exit was silent while it waited")
+                check(t.process_alive(spoolers[-1]), "the spooler was not waited for")
             check(s.wait_exit() == 0, "exit status")
-            check(s.stderr() == "", "standard error: %r" % s.stderr())
+            told = ("the printer command failed on the last listing" if at_exit
+                    else "the printer command failed on 2 listings")
+            check(told in s.stderr(), "standard error: %r" % s.stderr())
+            check(("waiting" in s.stderr()) == at_exit, "standard error: %r" % s.stderr())
+            for spooler in spoolers:
+                check(not os.path.exists("/proc/%d" % spooler), "a spooler outlived the exit")
         finally:
             s.close()
 

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/printer/printer_command.h"
 #include "host/printer/printer_status.h"
 #include "host/terminal/terminal_host.h"
 #include "pc/host.h"
@@ -230,8 +231,9 @@ TEST_F(PrinterTest, ExitOnASignalStopsASpoolerAtOnce) {
 }
 
 // A key ended the wait for the job's end: the command runs on, is reaped the moment it
-// ends (its descriptor wakes the host), and a failure answers the next Init not ready.
-TEST_F(PrinterTest, JobNotWaitedForGivesItsVerdictOnTheNextJob) {
+// ends (its descriptor wakes the host), the exit is told how long it would wait for it,
+// and a failure is the exit's to tell: the next Init prints as ever.
+TEST_F(PrinterTest, JobNotWaitedForGivesItsVerdictAtExitNotOnTheNextJob) {
   for (int exitCode : {3, 0}) {
     // A job of a "w" line waits for the test's word before it ends; an empty one ends at
     // once and touches nothing.
@@ -249,6 +251,9 @@ TEST_F(PrinterTest, JobNotWaitedForGivesItsVerdictOnTheNextJob) {
     p->EndJob();
     ASSERT_GE(p->EndedFd(), 0);
     EXPECT_GT(p->DueInMs(), 0);
+    int64_t settle = p->SettleMs();
+    EXPECT_GT(settle, 0);
+    EXPECT_LE(settle, host::CommandPrinter::kFinishMs);
     int writer = open(fifo.c_str(), O_WRONLY);  // the command has reached its read
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, "\n", 1), 1);
@@ -260,10 +265,13 @@ TEST_F(PrinterTest, JobNotWaitedForGivesItsVerdictOnTheNextJob) {
     EXPECT_NE(kill(pid, 0), 0) << "not reaped";
     EXPECT_EQ(p->EndedFd(), -1);
     EXPECT_EQ(p->DueInMs(), -1);
-    EXPECT_EQ(p->Init(), exitCode ? host::kPrinterNotReady : kReady) << exitCode;
-    EXPECT_EQ(p->Init(), kReady);  // told once
+    EXPECT_EQ(p->SettleMs(), 0) << "nothing left to wait for";
+    EXPECT_EQ(p->Init(), kReady) << exitCode;
+    EXPECT_EQ(p->Write('x'), kReady);
+    EXPECT_EQ(UntilNotBusy(*p, [&] { return p->Finish(); }), kReady) << "the next job prints";
     p->EndJob();
-    EXPECT_FALSE(p->Settle(true));
+    EXPECT_EQ(p->Settle(true), exitCode ? 1 : 0);
+    EXPECT_EQ(p->Settle(true), 0) << "told once";
   }
 }
 

@@ -11,12 +11,11 @@ namespace host {
 // the printer the listing is complete and answers its verdict, or to EndJob, which
 // abandons it. The host ends the job when the program next waits for a key and before
 // the program exits; EndJob without an open job does nothing. A job whose end was not
-// waited for gives its verdict later: a failure answers the next Init not ready, or
-// Settle at exit. A printer that cannot be reached answers not ready (PRN_IO_ERROR |
-// PRN_TIMEOUT, not selected), a failed write PRN_IO_ERROR. Nothing blocks: a character
-// the printer cannot take now, or a job it has not finished yet, is answered busy
-// (PRN_NOT_BUSY clear, no error bit), and WaitFd names what to sleep on before asking
-// again.
+// waited for gives its verdict at exit (Settle); the next Init starts a job as usual. A printer
+// that cannot be reached answers not ready (PRN_IO_ERROR | PRN_TIMEOUT, not selected), a failed
+// write PRN_IO_ERROR. Nothing blocks: a character the printer cannot take now, or a job it has not
+// finished yet, is answered busy (PRN_NOT_BUSY clear, no error bit), and WaitFd names what to sleep
+// on before asking again.
 class Printer {
  public:
   virtual ~Printer() = default;
@@ -39,12 +38,15 @@ class Printer {
   virtual int EndedFd() const { return -1; }
   virtual int DueInMs() const { return -1; }
   virtual void Tend() {}
-  // At exit: waits out the time left to a job that was not waited for (a key ended the
-  // wait), then whether it failed with nobody told. Without wait (a signal ends the
-  // program) such a job is stopped at once and nothing is told.
-  virtual bool Settle(bool wait) {
+  // At exit: how long Settle(true) would now wait for a job that was not waited for
+  // (0: none), so the exit can say it is waiting before it does.
+  virtual int64_t SettleMs() { return 0; }
+  // At exit: waits out the time left to the jobs that were not waited for (a key ended
+  // the wait), then how many of them failed with nobody told. Without wait (a signal
+  // ends the program) such a job is stopped at once and nothing is told.
+  virtual int Settle(bool wait) {
     (void)wait;
-    return false;
+    return 0;
   }
 };
 

@@ -115,12 +115,10 @@ bool CommandPrinter::Start() {
 }
 
 uint8_t CommandPrinter::Init() {
+  // A job not waited for that failed since is the exit's to tell: this listing is a new
+  // job, and the printer is as ready for it as the command can be started.
   EndJob();
   Tend();
-  if (failedUntold_) {
-    failedUntold_ = false;
-    return kPrinterNotReady;
-  }
   return Start() ? kPrinterReady : kPrinterNotReady;
 }
 
@@ -188,7 +186,7 @@ void CommandPrinter::EndJob() {
     ::close(pidFd_);
   }
   // A key ended the wait for the job just as it failed: nobody was told yet.
-  if (ended == 0 && finishing_ && !overran) failedUntold_ = true;
+  if (ended == 0 && finishing_ && !overran) ++failedUntold_;
   pid_ = -1;
   pidFd_ = -1;
   busy_ = pendingCr_ = finishing_ = false;
@@ -228,13 +226,13 @@ void CommandPrinter::Tend() {
   for (Left& l : left_) {
     int ended = Ended(l.pid);
     if (ended >= 0) {
-      if (l.verdict && ended == 0) failedUntold_ = true;
+      if (l.verdict && ended == 0) ++failedUntold_;
       if (l.pidFd >= 0) ::close(l.pidFd);
       continue;
     }
     if (l.deadlineMs >= 0 && now >= l.deadlineMs) {
       ::kill(-l.pid, SIGTERM);  // a job that never ends has failed
-      if (l.verdict) failedUntold_ = true;
+      if (l.verdict) ++failedUntold_;
       l.deadlineMs = -1;
       l.verdict = false;
       l.stoppedMs = now;
@@ -244,7 +242,17 @@ void CommandPrinter::Tend() {
   left_.resize(kept);
 }
 
-bool CommandPrinter::Settle(bool wait) {
+int64_t CommandPrinter::SettleMs() {
+  EndJob();
+  Tend();
+  int64_t now = MonotonicMs(), longest = 0;
+  for (const Left& l : left_) {
+    if (l.deadlineMs > now && l.deadlineMs - now > longest) longest = l.deadlineMs - now;
+  }
+  return longest;
+}
+
+int CommandPrinter::Settle(bool wait) {
   EndJob();
   if (!wait) {
     for (Left& l : left_) {
@@ -273,8 +281,8 @@ bool CommandPrinter::Settle(bool wait) {
     struct pollfd p = {fd, POLLIN, 0};
     if (::poll(&p, fd >= 0 ? 1 : 0, int(due)) < 0) break;  // a signal: no more waiting
   }
-  bool failed = failedUntold_ && wait;
-  failedUntold_ = false;
+  int failed = wait ? failedUntold_ : 0;
+  failedUntold_ = 0;
   return failed;
 }
 

@@ -31,7 +31,8 @@ class CommandPrinter : public Printer {
   int EndedFd() const override;
   int DueInMs() const override;
   void Tend() override;
-  bool Settle(bool wait) override;
+  int64_t SettleMs() override;
+  int Settle(bool wait) override;
 
   // As long as the BIOS waits for a busy printer.
   static constexpr int64_t kFinishMs = 5000;
@@ -60,7 +61,7 @@ class CommandPrinter : public Printer {
   bool finishing_ = false;  // Finish was asked for this job
   int64_t finishMs_ = 0;    // when
   std::vector<Left> left_;
-  bool failedUntold_ = false;  // a job not waited for failed; the next Init says so
+  int failedUntold_ = 0;  // jobs not waited for that failed, for the exit to tell
 };
 
 }  // namespace host

@@ -144,12 +144,26 @@ void TerminalHost::ProgramEnded(int) {
     std::string text = ScreenTextLines(pc::VideoCells());
     WriteAll(1, text.data(), text.size());
   }
-  // A listing whose end was not waited for gives its verdict now, the terminal given back.
-  if (printer_ && printer_->Settle(TerminationSignal() == 0)) {
-    static const char kFailed[] = "zq5270: the printer command failed on the last listing\n";
-    Hold(2, kFailed, sizeof kFailed - 1);
-  }
   FlushHeld();
+  if (printer_) SettlePrinter();
+}
+
+// A listing whose end was not waited for gives its verdict now, the terminal given back;
+// a wait for it is said as it begins, so the seconds it takes are not silent.
+void TerminalHost::SettlePrinter() {
+  bool wait = TerminationSignal() == 0;
+  int64_t ms = wait ? printer_->SettleMs() : 0;
+  if (ms > 0) {
+    std::string text = "zq5270: waiting for the printer command of the last listing to end (" +
+                       std::to_string((ms + 999) / 1000) + " s at most)\n";
+    WriteAll(2, text.data(), text.size());
+  }
+  int failed = printer_->Settle(wait);
+  if (failed == 0) return;
+  std::string text = failed == 1 ? "zq5270: the printer command failed on the last listing\n"
+                                 : "zq5270: the printer command failed on " +
+                                       std::to_string(failed) + " listings\n";
+  WriteAll(2, text.data(), text.size());
 }
 
 int TerminalHost::TerminationRequested() { return TerminationSignal(); }

@@ -61,6 +61,7 @@ class TerminalHost : public pc::Host {
   bool DeliverKeys();
   void PollConsoleShift();
 
+  void SettlePrinter();
   void Hold(int handle, const char* data, size_t n);
   void FlushHeld();
 
