@@ -247,6 +247,7 @@ def two_programs_one_memory(r):
         t.wait_main_screen(first)
         second.start(env={"ZQ5270_DIR": first.data})
         t.wait_main_screen(second)
+        first_pid = first.program_pid()
         time.sleep(0.5)
         check(second.row(23).strip() == "", "the second's message row: %r" % second.row(23))
         edit_first_channel(first, "147.33", r"147\.3300")
@@ -261,8 +262,8 @@ def two_programs_one_memory(r):
               "the second program's save")
         check("was changed by another program while it was open here" in second.stderr(),
               "the second program said: %r" % second.stderr())
-        check("was also open in zq5270 (pid %d); the history keeps both saves."
-              % first.program_pid() in second.stderr(),
+        check("was also open in zq5270 (pid %d); the history keeps both saves." % first_pid
+              in second.stderr(),
               "the second program said: %r" % second.stderr())
         check(first.stderr() == "", "the first program said: %r" % first.stderr())
         history = os.path.join(first.data, ".history", "DEFAULT")
