@@ -211,8 +211,7 @@ def key_during_a_stuck_spoolers_end(r):
                 check(time.monotonic() - t0 < 2.5, "the exit was silent while it waited")
                 check(t.process_alive(spoolers[-1]), "the spooler was not waited for")
             check(s.wait_exit() == 0, "exit status")
-            told = ("the printer command failed on the last listing" if at_exit
-                    else "the printer command failed on 2 listings")
+            told = "the printer command failed on %s" % ("1 listing" if at_exit else "2 listings")
             check(told in s.stderr(), "standard error: %r" % s.stderr())
             check(("waiting" in s.stderr()) == at_exit, "standard error: %r" % s.stderr())
             for spooler in spoolers:

@@ -154,15 +154,14 @@ void TerminalHost::SettlePrinter() {
   bool wait = TerminationSignal() == 0;
   int64_t ms = wait ? printer_->SettleMs() : 0;
   if (ms > 0) {
-    std::string text = "zq5270: waiting for the printer command of the last listing to end (" +
+    std::string text = "zq5270: waiting for the printer command to end (" +
                        std::to_string((ms + 999) / 1000) + " s at most)\n";
     WriteAll(2, text.data(), text.size());
   }
   int failed = printer_->Settle(wait);
   if (failed == 0) return;
-  std::string text = failed == 1 ? "zq5270: the printer command failed on the last listing\n"
-                                 : "zq5270: the printer command failed on " +
-                                       std::to_string(failed) + " listings\n";
+  std::string text = "zq5270: the printer command failed on " + std::to_string(failed) +
+                     (failed == 1 ? " listing\n" : " listings\n");
   WriteAll(2, text.data(), text.size());
 }
 
