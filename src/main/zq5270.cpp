@@ -13,6 +13,7 @@
 #include "host/files/machine_environment.h"
 #include "host/safety/memory_history.h"
 #include "host/safety/memory_locks.h"
+#include "host/safety/program_saves.h"
 #include "host/signals/standard_streams.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
@@ -20,6 +21,7 @@
 #include "memory/config.h"
 #include "pc/cp437.h"
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 
 namespace {
@@ -119,6 +121,10 @@ int main(int argc, char** argv) {
     pc::host().Output(2, line.data(), line.size());  // held while the screen is ours
   });
   pc::BindContentKeeper(&history);
+  // Each version kept is noted with the command that replaced it, told from the keys.
+  host::ProgramSaves saves(program_invocation_short_name);
+  pc::WatchKeys([&saves](uint8_t ascii, uint8_t scan) { saves.KeyRead(ascii, scan); });
+  history.SetReason([&saves] { return saves.Reason(); });
   // The memory on the screen is held for as long as it is there; others see the command
   // the program was started as.
   host::MemoryLocks locks(config.dataDir, program_invocation_short_name);
@@ -130,6 +136,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
   pc::BindFileSharing(nullptr);
+  history.SetReason(nullptr);
+  pc::WatchKeys(nullptr);
   pc::BindContentKeeper(nullptr);
   return status;
 }

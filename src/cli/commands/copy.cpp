@@ -10,6 +10,7 @@ namespace cli {
 
 int CopyCommand(Invocation& call) {
   ArgList args(call);
+  bool dryRun = args.Flag("--dry-run");
   std::optional<std::string> atText = args.Value(nullptr, "--at");
   std::vector<std::string> operands = args.Operands(3, 3);
   std::vector<int> channels = ParseChannels(operands[1]);
@@ -30,7 +31,7 @@ int CopyCommand(Invocation& call) {
     // As an entered frequency, one in an empty channel enables its bank.
     if (gains) zq::SetBankMask(uint16_t(zq::BankMask() | (1u << (to / 10))));
   }
-  return edit.Finish();
+  return edit.Finish(dryRun);
 }
 
 }  // namespace cli
