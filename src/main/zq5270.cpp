@@ -21,7 +21,6 @@
 #include "memory/config.h"
 #include "pc/cp437.h"
 #include "pc/dos.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 
 namespace {
@@ -122,9 +121,7 @@ int main(int argc, char** argv) {
   });
   pc::BindContentKeeper(&history);
   // Each version kept is noted with the command that replaced it, told from the keys.
-  host::ProgramSaves saves(program_invocation_short_name);
-  pc::WatchKeys([&saves](uint8_t ascii, uint8_t scan) { saves.KeyRead(ascii, scan); });
-  history.SetReason([&saves] { return saves.Reason(); });
+  host::ProgramSaves saves(program_invocation_short_name, history);
   // The memory on the screen is held for as long as it is there; others see the command
   // the program was started as.
   host::MemoryLocks locks(config.dataDir, program_invocation_short_name);
@@ -136,8 +133,6 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
   pc::BindFileSharing(nullptr);
-  history.SetReason(nullptr);
-  pc::WatchKeys(nullptr);
   pc::BindContentKeeper(nullptr);
   return status;
 }

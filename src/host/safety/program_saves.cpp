@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pc/keyboard.h"
 #include "pc/scan_codes.h"
 
 namespace host {
@@ -10,7 +11,16 @@ namespace {
 bool Extended(uint8_t ascii, uint8_t scan, uint8_t key) { return ascii == 0 && scan == key; }
 }  // namespace
 
-ProgramSaves::ProgramSaves(std::string program) : program_(std::move(program)) {}
+ProgramSaves::ProgramSaves(std::string program, MemoryHistory& history)
+    : program_(std::move(program)), history_(history) {
+  pc::WatchKeys([this](uint8_t ascii, uint8_t scan) { KeyRead(ascii, scan); });
+  history_.SetReason([this] { return Reason(); });
+}
+
+ProgramSaves::~ProgramSaves() {
+  history_.SetReason(nullptr);
+  pc::WatchKeys(nullptr);
+}
 
 void ProgramSaves::KeyRead(uint8_t ascii, uint8_t scan) {
   // F7 saves the memory before its panel opens: by the next key, that save is behind.

@@ -8,11 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "host/safety/memory_history.h"
+
 namespace host {
 
+// For as long as it lives, it watches the keys the program reads and notes every
+// version the history keeps.
 class ProgramSaves {
  public:
-  explicit ProgramSaves(std::string program);
+  ProgramSaves(std::string program, MemoryHistory& history);
+  ~ProgramSaves();
+  ProgramSaves(const ProgramSaves&) = delete;
+  ProgramSaves& operator=(const ProgramSaves&) = delete;
 
   // A keystroke the program has read (ascii 0: an extended key, by its scan code).
   void KeyRead(uint8_t ascii, uint8_t scan);
@@ -21,6 +28,7 @@ class ProgramSaves {
 
  private:
   std::string program_;
+  MemoryHistory& history_;
   std::vector<std::string> transfers_;  // since the last save of the memory
   struct Key {
     uint8_t ascii = 1, scan = 0;
