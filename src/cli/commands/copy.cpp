@@ -1,9 +1,13 @@
-// copy SOURCE[@VERSION] CHANNELS FILE [--at N]: channels of another memory, or of a
-// version in the history, into FILE, at their own numbers or from channel N on.
+// copy SOURCE[@VERSION] CHANNELS FILE [--at N] [--dry-run]: channels of another memory, or
+// of a version in the history, into FILE, at their own numbers or from channel N on. The
+// priority is a mark of its channel: the source's priority channel, copied, takes it
+// along, as swap and sort move it with its channel.
 #include "cli/args.h"
 #include "cli/channel_list.h"
 #include "cli/memory_edit.h"
 #include "cli/memory_operand.h"
+#include "cli/memory_text.h"
+#include "cli/messages.h"
 #include "cli/subcommand.h"
 
 namespace cli {
@@ -21,8 +25,11 @@ int CopyCommand(Invocation& call) {
   }
   LoadOperand(operands[0]);
   Snapshot source = TakeSnapshot();
+  int sourcePriority = PriorityRecord(source.records[zq::HEADER_RECORD].Flags);
 
   MemoryEdit edit(operands[2]);
+  int priority = PriorityRecord(zq::Priority());
+  int follows = -1, overwritten = -1;
   for (size_t i = 0; i < channels.size(); ++i) {
     int to = at >= 0 ? at + int(i) : channels[i];
     const zq::MemoryRecord& from = source.records[channels[i]];
@@ -30,6 +37,15 @@ int CopyCommand(Invocation& call) {
     CopyChannel(zq::MemoryImage[to], from);
     // As an entered frequency, one in an empty channel enables its bank.
     if (gains) zq::SetBankMask(uint16_t(zq::BankMask() | (1u << (to / 10))));
+    if (channels[i] == sourcePriority && HasFreq(from)) follows = to;
+    if (to == priority) overwritten = to;
+  }
+  if (follows >= 0) {
+    zq::Priority() = PriorityByte(follows);
+  } else if (overwritten >= 0 && !HasFreq(zq::MemoryImage[overwritten])) {
+    // The radio keeps a priority channel; as after Alt-D, the empty one is said.
+    Note(std::string(kProgramName) + ": the priority channel, " + ChannelName(overwritten) +
+         ", is empty now ('zq5270-cli set FILE N --priority' names another)");
   }
   return edit.Finish(dryRun);
 }
