@@ -47,17 +47,24 @@ void SavingMemory(const MemoryFile& file) { current.memoryOperand = file.operand
 
 void ReplacedBy(const std::string& text) { current.own = text; }
 
+std::string ShellWords(const std::string& command, const std::vector<std::string>& words) {
+  std::string out = command;
+  for (const std::string& word : words) out += " " + ShellWord(word);
+  return out;
+}
+
 std::string SaveReason() {
   if (!current.own.empty()) return current.own;
-  std::string out = current.command;
+  std::vector<std::string> words;
   bool left = current.memoryOperand.empty();
   for (const std::string& word : current.words) {
     if (!left && word == current.memoryOperand) {
       left = true;  // the memory itself goes without saying
       continue;
     }
-    out += " " + ShellWord(word);
+    words.push_back(word);
   }
+  std::string out = ShellWords(current.command, words);
   // Both stamp what they save with the time of the send.
   if (current.command == "send" || current.command == "update") out += " (new stamp)";
   return out;

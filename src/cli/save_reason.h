@@ -3,6 +3,7 @@
 // repeaters.csv", "send (new stamp)"), or the subcommand's own words for it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "cli/memory_file.h"
 #include "cli/subcommand.h"
@@ -26,5 +27,9 @@ void ReplacedBy(const std::string& text);
 
 // The description of the save now under way.
 std::string SaveReason();
+
+// A command line as a shell reads it back: the words after the command, each quoted
+// when it holds more than plain characters.
+std::string ShellWords(const std::string& command, const std::vector<std::string>& words);
 
 }  // namespace cli

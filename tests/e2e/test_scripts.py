@@ -67,7 +67,7 @@ def run_readme_examples(demo):
         script = os.path.join(d, "examples.sh")
         with open(script, "w") as f:
             for i, (command, _) in enumerate(examples):
-                f.write("( %s ) >%s 2>&1 </dev/null; echo $? >%s\n" % (
+                f.write("{\n%s\n} >%s 2>&1 </dev/null; echo $? >%s\n" % (
                     command, shlex.quote(os.path.join(d, "out.%d" % i)),
                     shlex.quote(os.path.join(d, "status.%d" % i))))
         res = subprocess.run(["bash", os.path.join(t.ROOT, "scripts", "demo"), "--shell",

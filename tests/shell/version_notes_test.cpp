@@ -41,7 +41,7 @@ TEST_F(Shell, EachVersionSaysWhichCommandReplacedIt) {
       {"set", "FIELD", "1", "--label", "2M SIMPLEX"},
       {"send", "FIELD"},
       {"import", m.dir + "/in.csv", "FIELD"},
-      {"copy", "FIELD@3", "1", "FIELD"},
+      {"copy", "FIELD", "1", "FIELD", "--at", "9"},  // the source named as the target
       {"bank", "FIELD", "2", "--label", "UHF"},
   };
   for (const auto& c : commands) ASSERT_EQ(Run(c), 0) << c[0] << ": " << err;
@@ -52,7 +52,7 @@ TEST_F(Shell, EachVersionSaysWhichCommandReplacedIt) {
   EXPECT_EQ(ReplacedBy(out), (std::vector<std::string>{
                                  "restore " + oldest,
                                  "bank 2 --label UHF",
-                                 "copy FIELD@3 1",
+                                 "copy FIELD 1 --at 9",
                                  "import " + m.dir + "/in.csv",
                                  "send (new stamp)",
                                  "set 1 --label '2M SIMPLEX'",

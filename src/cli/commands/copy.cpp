@@ -8,6 +8,7 @@
 #include "cli/memory_operand.h"
 #include "cli/memory_text.h"
 #include "cli/messages.h"
+#include "cli/save_reason.h"
 #include "cli/subcommand.h"
 
 namespace cli {
@@ -47,6 +48,10 @@ int CopyCommand(Invocation& call) {
     Note(std::string(kProgramName) + ": the priority channel, " + ChannelName(overwritten) +
          ", is empty now ('zq5270-cli set FILE N --priority' names another)");
   }
+  // The source may have the target's name (copy FIELD@2 1 FIELD): said in full.
+  std::vector<std::string> words = {operands[0], operands[1]};
+  if (atText) words.insert(words.end(), {"--at", *atText});
+  ReplacedBy(ShellWords("copy", words));
   return edit.Finish(dryRun);
 }
 
