@@ -6,6 +6,7 @@
 #include "build_version.h"
 #include "cli/args.h"
 #include "cli/messages.h"
+#include "cli/save_reason.h"
 #include "cli/subcommand.h"
 #include "mainscreen/reset.h"
 #include "memory/config.h"
@@ -82,6 +83,7 @@ int Dispatch(const std::vector<std::string>& words) {
       PrintHelp(*c);
       return 0;
     }
+    SaveReasons reasons(call);
     return c->run(call);
   } catch (const UsageError& e) {
     return UsageMistake(e.message, c);

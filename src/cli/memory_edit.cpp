@@ -56,7 +56,7 @@ bool HasFreq(const zq::MemoryRecord& r) { return r.Flags & zq::FLAG_HAS_FREQ; }
 MemoryEdit::MemoryEdit(const std::string& operand)
     : file_(LoadForEditing(operand)), before_(TakeSnapshot()) {}
 
-int MemoryEdit::Finish() {
+int MemoryEdit::Finish(bool dryRun) {
   bool changed = false;
   for (int r = 0; r < zq::HEADER_RECORD; ++r) {
     if (Differs(zq::MemoryImage[r], before_.records[r], r < zq::BANK_RECORD)) {
@@ -71,6 +71,12 @@ int MemoryEdit::Finish() {
   }
   if (!changed) {
     Note(std::string(kProgramName) + ": " + file_.shown + ": nothing to change; left as it was");
+    return 0;
+  }
+  if (dryRun) {
+    HoldMemory(file_);  // what the save would refuse, the dry run refuses
+    WriteOut(DifferencesText(Differences(before_, TakeSnapshot())));
+    Note(std::string(kProgramName) + ": " + file_.shown + ": a dry run; nothing written");
     return 0;
   }
   SaveMemory(file_);

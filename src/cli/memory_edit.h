@@ -16,8 +16,10 @@ class MemoryEdit {
   explicit MemoryEdit(const std::string& operand);
   const MemoryFile& file() const { return file_; }
   const Snapshot& before() const { return before_; }
-  // Marks, saves and tells; nothing is written when nothing changed. Returns the status.
-  int Finish();
+  // Marks, saves and tells; nothing is written when nothing changed. A dry run tells
+  // what would change and writes nothing, refused as the save would be (a memory that
+  // zq5270 holds). Returns the status.
+  int Finish(bool dryRun = false);
 
  private:
   MemoryFile file_;

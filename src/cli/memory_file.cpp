@@ -9,6 +9,7 @@
 
 #include "cli/configuration.h"
 #include "cli/messages.h"
+#include "cli/save_reason.h"
 #include "cli/subcommand.h"
 #include "host/files/data_dir.h"
 #include "memory/config.h"
@@ -54,6 +55,7 @@ std::string Describe(const MemoryFile& f) {
 
 MemoryFile ResolveMemory(const std::string& operand) {
   MemoryFile f;
+  f.operand = operand;
   if (operand.empty()) {
     ReadConfiguration();
     SetName(f, std::string(zq::Config.FileName, strnlen(zq::Config.FileName, 8)));
@@ -143,6 +145,7 @@ void HoldMemory(const MemoryFile& f) {
 
 void SaveMemory(const MemoryFile& f) {
   HoldMemory(f);
+  SavingMemory(f);
   if (!f.byPath && !f.hostPath.empty()) {
     // The data folder is made when missing, as the program makes it.
     std::string error = host::MakeDataDir(f.hostPath.substr(0, f.hostPath.rfind('/')));

@@ -14,6 +14,7 @@ struct MemoryFile {
   char name[8] = {};     // in the code page, as the listing heads it; zero bytes after a
                          // short name
   bool byPath = false;
+  std::string operand;  // as given ("" for the current memory)
 };
 
 // "" means the current memory of the configuration. A memory name (up to 8 characters

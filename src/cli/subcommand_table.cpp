@@ -50,9 +50,10 @@ int BankCommand(Invocation& call);
 #define EDIT_OPERANDS EDIT_FILE CHANNELS_OPERAND
 #define EDIT_RESULT                                                                      \
   "\n\nThe channels and banks that change are marked changed, so an update (F5) sends\n" \
-  "exactly them; the content FILE had is kept in its history. What changed is\n"         \
-  "printed as diff prints it. Exit status 0 done (also when nothing changed),\n"         \
-  "1 failed, 2 wrong usage.\n"
+  "exactly them; the content FILE had is kept in its history, noted with this\n"         \
+  "command. What changed is printed as diff prints it; --dry-run prints it and\n"        \
+  "writes nothing (refused, as the change would be, while zq5270 has FILE open).\n"      \
+  "Exit status 0 done (also when nothing changed), 1 failed, 2 wrong usage.\n"
 #define TRANSFER_STATUS \
   "\nProgress goes to standard error. Exit status 0 done, 1 the link failed.\n"
 
@@ -132,16 +133,21 @@ const std::vector<Subcommand>& Subcommands() {
        FILE_OPERAND "  --json  the versions as one JSON object\n\nA version is the content a "
                     "memory of the data folder had before a save, a\n"
                     "receive, an import, a restore or a delete replaced or removed it: when, the\n"
-                    "channels holding a frequency, the channels that differ from FILE now.\n"},
-      {"restore", RestoreCommand, "FILE VERSION",
+                    "channels holding a frequency, how many lines diff prints between it and\n"
+                    "FILE now (channels, bank labels, bank enables, priority, stamp), and what\n"
+                    "replaced it ('set 7 --label GATE', 'send (new stamp)', 'F3 receive',\n"
+                    "'F6 delete', 'saved by zq5270').\n"},
+      {"restore", RestoreCommand, "FILE VERSION [--dry-run]",
        "bring back a version of a memory, keeping the current content as one",
-       FILE_OPERAND "  VERSION  its number in the history (1 the newest) or its name\n"
-                    "           (12-20241231-235959: the twelfth kept, and when)\n\n"
+       FILE_OPERAND "  VERSION    its number in the history (1 the newest) or its name\n"
+                    "             (12-20241231-235959: the twelfth kept, and when)\n"
+                    "  --dry-run  print what would change, write nothing\n\n"
+                    "What changes is printed as diff prints it.\n"
                     "FILE@VERSION names a version wherever a memory is only read: show,\n"
                     "list, export, diff, copy and send.\n"},
       {"set", SetCommand,
        "FILE CHANNELS [--frequency MHZ] [--label TEXT] [--lockout yes|no] [--secure yes|no] "
-       "[--priority]",
+       "[--priority] [--dry-run]",
        "set the frequency, label or attributes of channels, one value for all",
        EDIT_OPERANDS
        "\n  --frequency MHZ  taken as the editor takes a typed one: outside the bands\n"
@@ -154,25 +160,27 @@ const std::vector<Subcommand>& Subcommands() {
        "  --priority       make the channel (one only) the priority channel\n\n"
        "--lockout, --secure and --priority need a frequency: empty channels of a list\n"
        "are passed over." EDIT_RESULT},
-      {"clear", ClearCommand, "FILE CHANNELS", "empty channels as Alt-D does",
+      {"clear", ClearCommand, "FILE CHANNELS [--dry-run]", "empty channels as Alt-D does",
        EDIT_OPERANDS "\nThe priority channel and the enabled banks do not change." EDIT_RESULT},
-      {"swap", SwapCommand, "FILE A B", "let two channels change places",
+      {"swap", SwapCommand, "FILE A B [--dry-run]", "let two channels change places",
        EDIT_FILE "  A, B      the two channels\n\nThe priority follows its channel." EDIT_RESULT},
-      {"copy", CopyCommand, "SOURCE[@VERSION] CHANNELS FILE [--at N]",
+      {"copy", CopyCommand, "SOURCE[@VERSION] CHANNELS FILE [--at N] [--dry-run]",
        "copy channels from another memory or a version into FILE",
        "  SOURCE    the memory to copy from, as FILE elsewhere; SOURCE@VERSION a\n"
        "            version kept in its history (FIELD@1 the newest)\n" CHANNELS_OPERAND EDIT_FILE
        "\n  --at N    place them from channel N on, in the order given; without it,\n"
        "            each goes to its own number\n\n"
        "Empty channels are copied as empty. An empty channel given a frequency\n"
-       "enables its bank; the priority channel does not change." EDIT_RESULT},
-      {"sort", SortCommand, "FILE [--by frequency|label] [--bank N]",
+       "enables its bank. The source's priority channel, copied, takes the priority\n"
+       "along; a priority channel emptied by the copy stays the priority (and is\n"
+       "said)." EDIT_RESULT},
+      {"sort", SortCommand, "FILE [--by frequency|label] [--bank N] [--dry-run]",
        "sort the channels within each bank",
        EDIT_FILE "\n  --by frequency|label  the order (frequency unless told); labels without\n"
                  "                        regard to case, blank ones after the others\n"
                  "  --bank N              only bank N (1-10)\n\n"
                  "Empty channels go last; the priority follows its channel." EDIT_RESULT},
-      {"bank", BankCommand, "FILE N [--label TEXT] [--enable|--disable]",
+      {"bank", BankCommand, "FILE N [--label TEXT] [--enable|--disable] [--dry-run]",
        "set the label of bank N and whether it is enabled",
        EDIT_FILE "  N         the bank, 1 to 10\n"
                  "  --label TEXT         up to 16 characters of 7-bit text\n"

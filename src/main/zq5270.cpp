@@ -13,6 +13,7 @@
 #include "host/files/machine_environment.h"
 #include "host/safety/memory_history.h"
 #include "host/safety/memory_locks.h"
+#include "host/safety/program_saves.h"
 #include "host/signals/standard_streams.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     pc::host().Output(2, line.data(), line.size());  // held while the screen is ours
   });
   pc::BindContentKeeper(&history);
+  // Each version kept is noted with the command that replaced it, told from the keys.
+  host::ProgramSaves saves(program_invocation_short_name, history);
   // The memory on the screen is held for as long as it is there; others see the command
   // the program was started as.
   host::MemoryLocks locks(config.dataDir, program_invocation_short_name);

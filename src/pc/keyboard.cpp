@@ -1,6 +1,7 @@
 #include "pc/keyboard.h"
 
 #include <deque>
+#include <utility>
 
 #include "pc/idle.h"
 
@@ -14,7 +15,10 @@ std::deque<Keystroke> buffer;
 bool scanPending = false;
 uint8_t pendingScan = 0;
 constexpr size_t kBufferSize = 64;
+KeyWatcher watcher;
 }  // namespace
+
+void WatchKeys(KeyWatcher w) { watcher = std::move(w); }
 
 void PushKey(uint8_t ascii, uint8_t scan) {
   if (buffer.size() < kBufferSize) buffer.push_back({ascii, scan});
@@ -32,6 +36,7 @@ uint8_t DosReadKey() {
   while (buffer.empty()) Idle(Wait::Key);
   Keystroke k = buffer.front();
   buffer.pop_front();
+  if (watcher) watcher(k.ascii, k.scan);
   if (k.ascii == 0) {
     scanPending = true;
     pendingScan = k.scan;

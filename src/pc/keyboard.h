@@ -2,6 +2,7 @@
 // read without echo one byte at a time (an extended key reads as 0, then its scan code).
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace pc {
 
@@ -15,5 +16,11 @@ bool DosKeyAvailable();
 uint8_t DosReadKey();
 
 void ResetKeyboard();
+
+// Host side: told of each keystroke as the program takes it from the buffer (what it
+// has read, not what was typed ahead); an empty function tells nothing. Survives
+// power-on.
+using KeyWatcher = std::function<void(uint8_t ascii, uint8_t scan)>;
+void WatchKeys(KeyWatcher watcher);
 
 }  // namespace pc

@@ -108,7 +108,8 @@ def case_twin_delete(r):
         names = sorted(n for n in os.listdir(s.data) if n != ".history")
         check(names == ["ZQ5270.CFG", "default.dat"], "files left: %s" % names)
         # The deleted memory is not gone: its content was kept as a version.
-        kept = os.listdir(os.path.join(s.data, ".history", "DEFAULT"))
+        kept = [n for n in os.listdir(os.path.join(s.data, ".history", "DEFAULT"))
+                if n.endswith(".DAT")]
         check(len(kept) == 1, "versions kept of the deleted file: %s" % kept)
         check(dat.MemoryImage(s.read("default.dat")).label(0).strip() == "LOWER SPELLING",
               "default.dat was changed")

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The README's commands: scripts/demo as a user runs it (twice, in one data folder),
-the companion examples run as written in the folder it made, a demo whose filling fails,
+the companion examples run as written in the shell `scripts/demo --shell` opens there, a demo whose filling fails,
 and the configure both scripts share, which must take a build folder made before."""
 import os
 import re
@@ -54,21 +54,52 @@ def readme_examples(section, block=0):
 
 
 def run_readme_examples(demo):
-    """Run as written in the demo folder, with build/ on the PATH, as the README says."""
+    """Run as written: in order, in the shell `scripts/demo --shell` opens in the demo
+    folder, with build/ on the PATH and the demo's radio on COM1, as the README says."""
     examples = readme_examples("The command-line companion")
     check(len(examples) > 4, "examples found: %s" % examples)
     examples += readme_examples("The command-line companion", 1)  # the editing ones
     examples += readme_examples("If a save fails, and getting a memory back")
-    env = dict(os.environ, PATH=os.path.join(t.ROOT, "build") + os.pathsep + os.environ["PATH"])
-    env.pop("ZQ5270_DIR", None)
-    for command, shown in examples:
-        res = subprocess.run(["bash", "-c", command], cwd=demo, env=env, capture_output=True,
-                             text=True, timeout=60, stdin=subprocess.DEVNULL)
-        said = res.stdout + res.stderr
-        check(res.returncode in (0, 1) and "No such file" not in said and
-              "not found" not in said, "%s: status %d:\n%s" % (command, res.returncode, said))
-        for line in shown:
-            check(line in said, "%s does not say %r but:\n%s" % (command, line, said))
+    env = dict(os.environ, ZQ5270_DEMO_DIR=demo)
+    for name in ("ZQ5270_DIR", "ZQ5270_COM1", "ZQ5270_COM2", "ZQ5270_PRINTER"):
+        env.pop(name, None)
+    with tempfile.TemporaryDirectory(prefix="zqe2e-examples-") as d:
+        script = os.path.join(d, "examples.sh")
+        with open(script, "w") as f:
+            for i, (command, _) in enumerate(examples):
+                f.write("{\n%s\n} >%s 2>&1 </dev/null; echo $? >%s\n" % (
+                    command, shlex.quote(os.path.join(d, "out.%d" % i)),
+                    shlex.quote(os.path.join(d, "status.%d" % i))))
+        res = subprocess.run(["bash", os.path.join(t.ROOT, "scripts", "demo"), "--shell",
+                              "bash", script], env=env, capture_output=True, text=True,
+                             timeout=300, stdin=subprocess.DEVNULL)
+        check(res.returncode == 0, "scripts/demo --shell: status %d:\n%s" % (
+            res.returncode, res.stderr))
+        for i, (command, shown) in enumerate(examples):
+            said = open(os.path.join(d, "out.%d" % i)).read()
+            status = int(open(os.path.join(d, "status.%d" % i)).read())
+            check(status in (0, 1) and "No such file" not in said and "not found" not in said,
+                  "%s: status %d:\n%s" % (command, status, said))
+            for line in shown:
+                check(line in said, "%s does not say %r but:\n%s" % (command, line, said))
+
+
+def companion_on_the_demo_radio(demo):
+    """In scripts/demo --shell the companion's transfers go to the demo's radio, as the
+    program's do, and the radio is gone with the shell."""
+    env = dict(os.environ, ZQ5270_DEMO_DIR=demo)
+    for name in ("ZQ5270_DIR", "ZQ5270_COM1"):
+        env.pop(name, None)
+    res = subprocess.run(["bash", os.path.join(t.ROOT, "scripts", "demo"), "--shell",
+                          "zq5270-cli", "receive", "AIRSHOW"], env=env, capture_output=True,
+                         text=True, timeout=300, stdin=subprocess.DEVNULL)
+    check(res.returncode == 0 and "radio/ttyRADIO" in res.stdout,
+          "receive in scripts/demo --shell: status %d:\n%s%s" % (
+              res.returncode, res.stdout, res.stderr))
+    img = dat.MemoryImage(open(os.path.join(demo, "AIRSHOW.DAT"), "rb").read())
+    check(img.label(0).strip() == "REPEATER OUT", "AIRSHOW is not the radio's memory")
+    link = os.path.join(demo, "radio", "ttyRADIO")
+    check(not os.path.lexists(link), "the radio's link outlived the shell")
 
 
 def demo_twice(r):
@@ -114,6 +145,7 @@ def demo_twice(r):
         status = s.wait_exit(timeout=20)
         check(status == 0, "the second demo ended with status %d" % status)
         run_readme_examples(demo)
+        companion_on_the_demo_radio(demo)
     finally:
         s.close()
 
@@ -192,7 +224,8 @@ def failing_command_says_why(r):
 
 
 CASES = [
-    ("scripts/demo: paced receive, printer lines, data kept, the README's examples run",
+    ("scripts/demo: paced receive, printer lines, data kept, the README's examples run, "
+     "the companion on the demo's radio",
      demo_twice),
     ("scripts/demo: a folder whose filling fails is not left half made", demo_fill_fails),
     ("a build folder configured before keeps its generator", configure_keeps_generator),

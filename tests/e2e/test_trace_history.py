@@ -33,13 +33,17 @@ def traced_receive_keeps_the_old_memory(r):
         check(any("PC->radio  sent    DD AA EE" in l for l in lines), "no request for 0xAA")
 
         folder = s.path(".history/DEFAULT")
-        versions = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        versions = sorted(n for n in os.listdir(folder) if n.endswith(".DAT")) \
+            if os.path.isdir(folder) else []
         check(len(versions) == 1, "versions kept: %r" % versions)
         check(open(os.path.join(folder, versions[0]), "rb").read() == old,
               "the version is not the memory the receive replaced")
 
         cli = os.path.join(r.args.build, "zq5270-cli")
         env = dict(os.environ, ZQ5270_DIR=s.data)
+        # Beside the version, what replaced it: the program's receive.
+        res = subprocess.run([cli, "history", "DEFAULT"], env=env, capture_output=True, text=True)
+        check(res.stdout.splitlines()[1].endswith("  F3 receive"), "history: %r" % res.stdout)
         res = subprocess.run([cli, "restore", "DEFAULT", "1"], env=env, capture_output=True)
         check(res.returncode == 0, "restore: %r" % res.stderr)
         check(s.read("DEFAULT.DAT") == old, "restore did not bring the old memory back")

@@ -30,8 +30,8 @@ TEST_F(Shell, AReceiveThatReplacedAnEditedMemoryIsUndoneByRestore) {
 
   EXPECT_EQ(Run({"history", "FIELD"}), 0) << err;
   EXPECT_EQ(out,
-            "  #  VERSION                 KEPT                 CHANNELS  DIFFERENT\n"
-            "  1  1-20240305-140709       2024-03-05 14:07:09        12         12\n");
+            "  #  VERSION                 KEPT                 CHANNELS  DIFFERENT  REPLACED BY\n"
+            "  1  1-20240305-140709       2024-03-05 14:07:09        12         13  receive\n");
 
   EXPECT_EQ(Run({"restore", "FIELD", "1"}), 0) << err;
   EXPECT_TRUE(m.ReadFile("FIELD.DAT") == Memory("EDITED", 12));

@@ -11,6 +11,7 @@ namespace cli {
 
 int BankCommand(Invocation& call) {
   ArgList args(call);
+  bool dryRun = args.Flag("--dry-run");
   std::optional<std::string> labelText = args.Value(nullptr, "--label");
   bool enable = args.Flag("--enable"), disable = args.Flag("--disable");
   std::vector<std::string> operands = args.Operands(2, 2);
@@ -34,7 +35,7 @@ int BankCommand(Invocation& call) {
                                          "(enable another first)"};
   }
   zq::SetBankMask(mask);
-  return edit.Finish();
+  return edit.Finish(dryRun);
 }
 
 }  // namespace cli

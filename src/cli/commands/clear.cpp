@@ -10,6 +10,7 @@ namespace cli {
 
 int ClearCommand(Invocation& call) {
   ArgList args(call);
+  bool dryRun = args.Flag("--dry-run");
   std::vector<std::string> operands = args.Operands(2, 2);
   std::vector<int> channels = ParseChannels(operands[1]);
   MemoryEdit edit(operands[0]);
@@ -21,7 +22,7 @@ int ClearCommand(Invocation& call) {
            ", is empty now ('zq5270-cli set FILE N --priority' names another)");
     }
   }
-  return edit.Finish();
+  return edit.Finish(dryRun);
 }
 
 }  // namespace cli

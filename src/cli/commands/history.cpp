@@ -1,8 +1,11 @@
-// history [--json] [FILE]: the versions kept of a memory, newest first.
+// history [--json] [FILE]: the versions kept of a memory, newest first, each with what
+// replaced it and how much of it differs from the memory now.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/args.h"
+#include "cli/differences.h"
 #include "cli/json.h"
 #include "cli/memory_file.h"
 #include "cli/memory_version.h"
@@ -12,6 +15,21 @@
 #include "pc/content_keeper.h"
 
 namespace cli {
+
+namespace {
+Snapshot SnapshotOf(const std::string& content) {
+  Snapshot s{};
+  std::memcpy(s.records, content.data(), std::min(content.size(), sizeof s.records));
+  return s;
+}
+
+// The lines diff prints between them: one per channel, bank label, bank enable, the
+// priority and the stamp.
+int LinesDifferent(const std::string& a, const std::string& b) {
+  std::string text = DifferencesText(Differences(SnapshotOf(a), SnapshotOf(b)));
+  return int(std::count(text.begin(), text.end(), '\n'));
+}
+}  // namespace
 
 int HistoryCommand(Invocation& call) {
   ArgList args(call);
@@ -28,27 +46,29 @@ int HistoryCommand(Invocation& call) {
     current.assign(reinterpret_cast<const char*>(zq::ImageBytes()), zq::IMAGE_SIZE);
   }
   std::vector<std::string> items;
-  std::string text = "  #  VERSION                 KEPT                 CHANNELS  DIFFERENT\n";
+  std::string text =
+      "  #  VERSION                 KEPT                 CHANNELS  DIFFERENT  REPLACED BY\n";
   for (size_t i = versions.size(); i-- > 0;) {
     std::string content;
     if (!History().Read(name, versions[i].id, content)) continue;
     const pc::LocalTime& t = versions[i].kept;
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
-    std::string different = present ? std::to_string(ChannelsDifferent(
-                                          bytes, reinterpret_cast<const uint8_t*>(current.data())))
-                                    : "-";
+    std::string different = present ? std::to_string(LinesDifferent(content, current)) : "-";
+    std::string replacedBy = Printable(History().ReplacedBy(name, versions[i].id));
     char line[120];
-    std::snprintf(line, sizeof line, "%3zu  %-22s  %04d-%02d-%02d %02d:%02d:%02d  %8d  %9s\n",
+    std::snprintf(line, sizeof line, "%3zu  %-22s  %04d-%02d-%02d %02d:%02d:%02d  %8d  %9s",
                   versions.size() - i, versions[i].id.c_str(), t.year, t.month, t.day, t.hour,
                   t.minute, t.second, ChannelsInUse(bytes), different.c_str());
-    text += line;
+    text += line + std::string(replacedBy.empty() ? "" : "  " + replacedBy) + "\n";
     std::snprintf(line, sizeof line, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
                   t.hour, t.minute, t.second);
-    items.push_back(JsonObject({{"number", std::to_string(versions.size() - i)},
-                                {"id", JsonString(versions[i].id)},
-                                {"kept", JsonString(line)},
-                                {"channels", std::to_string(ChannelsInUse(bytes))},
-                                {"different", present ? different : "null"}}));
+    items.push_back(
+        JsonObject({{"number", std::to_string(versions.size() - i)},
+                    {"id", JsonString(versions[i].id)},
+                    {"kept", JsonString(line)},
+                    {"channels", std::to_string(ChannelsInUse(bytes))},
+                    {"different", present ? different : "null"},
+                    {"replaced_by", replacedBy.empty() ? "null" : JsonString(replacedBy)}}));
   }
   if (json) {
     WriteOut(JsonDocument({{"memory", JsonString(name)},

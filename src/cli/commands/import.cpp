@@ -95,6 +95,7 @@ int ImportCommand(Invocation& call) {
   }
   std::string cleared = placed.cleared ? ", " + Channels(placed.cleared) + " cleared" : "";
   if (dryRun) {
+    HoldMemory(file);  // refused as the import itself would be
     std::vector<Change> changes = Differences(before, after);
     if (json) {
       std::vector<std::string> items;

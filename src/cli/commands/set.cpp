@@ -22,6 +22,7 @@ std::optional<bool> YesNo(const std::optional<std::string>& text, const char* op
 
 int SetCommand(Invocation& call) {
   ArgList args(call);
+  bool dryRun = args.Flag("--dry-run");
   std::optional<std::string> freqText = args.Value(nullptr, "--frequency");
   std::optional<std::string> labelText = args.Value(nullptr, "--label");
   std::optional<bool> lockout = YesNo(args.Value(nullptr, "--lockout"), "--lockout");
@@ -63,7 +64,7 @@ int SetCommand(Invocation& call) {
     if (empty.size() == channels.size()) throw Failure{edit.file().shown, what};
     Note(std::string(kProgramName) + ": " + what + ": passed over");
   }
-  return edit.Finish();
+  return edit.Finish(dryRun);
 }
 
 }  // namespace cli

@@ -36,6 +36,7 @@ bool Before(const zq::MemoryRecord& x, const zq::MemoryRecord& y, bool byLabel) 
 
 int SortCommand(Invocation& call) {
   ArgList args(call);
+  bool dryRun = args.Flag("--dry-run");
   std::string by = args.Value(nullptr, "--by").value_or("frequency");
   std::optional<std::string> bankText = args.Value(nullptr, "--bank");
   std::vector<std::string> operands = args.Operands(1, 1);
@@ -58,7 +59,7 @@ int SortCommand(Invocation& call) {
       if (order[c] == priority) zq::Priority() = PriorityByte(bank * 10 + c);
     }
   }
-  return edit.Finish();
+  return edit.Finish(dryRun);
 }
 
 }  // namespace cli

@@ -9,6 +9,7 @@ namespace cli {
 
 int SwapCommand(Invocation& call) {
   ArgList args(call);
+  bool dryRun = args.Flag("--dry-run");
   std::vector<std::string> operands = args.Operands(3, 3);
   int a = ParseChannel(operands[1]), b = ParseChannel(operands[2]);
   MemoryEdit edit(operands[0]);
@@ -18,7 +19,7 @@ int SwapCommand(Invocation& call) {
   int moved = priority == a ? b : priority == b ? a : -1;
   if (moved >= 0) zq::Priority() = PriorityByte(moved);
   EnableBanksGainingFrequencies(edit.before());
-  return edit.Finish();
+  return edit.Finish(dryRun);
 }
 
 }  // namespace cli

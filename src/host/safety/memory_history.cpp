@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "host/safety/version_note.h"
+
 namespace host {
 
 namespace {
@@ -244,6 +246,7 @@ std::vector<HistoryVersion> MemoryHistory::List(int folder, const std::string& m
 }
 
 bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
+  std::string replacedBy = reason_ ? reason_() : "";
   std::string memory = MemoryName(name);
   if (!SafeName(memory)) return false;
   std::string why, where;
@@ -281,11 +284,13 @@ bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
     ::unlinkat(folder.get(), scratch.c_str(), 0);
     return fail(std::strerror(err));
   }
+  if (!replacedBy.empty()) WriteVersionNote(folder.get(), id, replacedBy);
   ::fsync(folder.get());
 
   versions.push_back({id, Folder(memory) + "/" + id + ".DAT", when});
   for (size_t i = 0; i + kVersionsKept < versions.size(); ++i) {
     ::unlinkat(folder.get(), (versions[i].id + ".DAT").c_str(), 0);
+    RemoveVersionNote(folder.get(), versions[i].id);
   }
   return true;
 }
@@ -319,6 +324,16 @@ std::vector<std::string> MemoryHistory::Names() const {
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+std::string MemoryHistory::ReplacedBy(const std::string& name, const std::string& id) const {
+  std::string memory = MemoryName(name);
+  pc::LocalTime when;
+  int sequence;
+  if (!SafeName(memory) || !ParseHistoryId(id, when, sequence)) return "";
+  std::string why, where;
+  Fd folder = OpenFolder(dataDir_, memory, false, why, where);
+  return folder.ok() ? ReadVersionNote(folder.get(), id) : "";
 }
 
 bool MemoryHistory::Read(const std::string& name, const std::string& id,

@@ -34,6 +34,9 @@ class MemoryHistory : public pc::ContentKeeper {
  public:
   using Clock = std::function<pc::LocalTime()>;
   using Report = std::function<void(const std::string& message)>;
+  // What is replacing a memory now ("set 7 --label GATE", "F3 receive"), asked at each
+  // version kept and noted beside it (host/safety/version_note.h).
+  using Reason = std::function<std::string()>;
   static constexpr size_t kVersionsKept = 50;
 
   MemoryHistory(std::string dataDir, Clock now, Report report);
@@ -46,6 +49,10 @@ class MemoryHistory : public pc::ContentKeeper {
   // unless it equals the newest already kept. False, after reporting why, when it
   // could not be kept.
   bool Keep(const std::string& name, const std::string& content);
+  // nullptr: versions are kept without a note.
+  void SetReason(Reason reason) { reason_ = std::move(reason); }
+  // What replaced the version's content, as noted when it was kept; "" when not noted.
+  std::string ReplacedBy(const std::string& name, const std::string& id) const;
 
   // Oldest first. Entries that are no regular file (a link, a FIFO) are reported and
   // left out.
@@ -65,6 +72,7 @@ class MemoryHistory : public pc::ContentKeeper {
   std::string dataDir_;
   Clock now_;
   Report report_;
+  Reason reason_;
   mutable std::set<std::string> reported_;
 };
 
