@@ -1,6 +1,7 @@
 // Channel lists in CSV to and from the memory image: the export, and the import checked
 // row by row against the band plan and the radio's labels before anything is placed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,8 +45,9 @@ struct ReadResult {
 
 // at 0 places each row at its Location; at 1..100 places the accepted rows in file
 // order from that channel on, whatever their Location says. The text is read one record
-// at a time, so no size of file takes more room than its text.
-ReadResult ReadChannels(std::string_view text, int at);
+// at a time, so no size of file takes more room than its text. listed bounds the
+// problems listed (0: all of them).
+ReadResult ReadChannels(std::string_view text, int at, size_t listed = ProblemList::kListed);
 
 struct Placed {
   int channels = 0;  // rows placed
