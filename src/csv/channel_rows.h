@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csv/problem_list.h"
+#include "memory/changed_records.h"
 #include "memory/memory_image.h"
 
 namespace csv {
@@ -53,11 +54,17 @@ struct Placed {
   int channels = 0;  // rows placed
   int cleared = 0;   // channels that held a frequency and hold none now
   std::vector<Problem> notes;
+  zq::ChangedRecords changed;  // the records that differ now, marked changed
+  int priorityEmptied = -1;    // the priority channel, when it held a frequency and now not
+  std::string refusal;         // why the image as placed cannot be written
 };
 
-// Places the rows into the image as the editor would enter them: each channel marked
-// changed, its bank enabled by its first frequency unless the row says otherwise.
-// Channels no row names are kept, or with replace cleared as the editor clears one.
+// Places the rows into the image as the editor would enter them: a bank enabled by its
+// first frequency unless the row says otherwise, and exactly the records that now differ
+// marked changed. Channels no row names are kept, or with replace cleared as the editor
+// clears one. Where the file has no Skip, Secure or Priority column, a row carrying a
+// memory of the image (its own channel's frequency, or a channel's frequency and name
+// that the file moves away) keeps that memory's lockout, secure mark and priority.
 Placed PlaceChannels(zq::MemoryRecord image[zq::RECORD_COUNT], const ReadResult& read,
                      bool replace = false);
 

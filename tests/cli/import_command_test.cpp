@@ -24,17 +24,24 @@ class ImportOverTest : public clitest::CliTest {
   std::string Changes() { return Run({"diff", "BEFORE", "FIELD"}).out; }
 };
 
-TEST_F(ImportOverTest, ColumnsTheFileLacksKeepWhatEachChannelHolds) {
-  // Channel 2 holds 'A, B', secure; channel 4 '  LEAD', locked out.
+TEST_F(ImportOverTest, AChannelsOwnFrequencyKeepsWhatTheFileLacksANewOneStartsAfresh) {
+  // Channel 2 holds 118.0000 'A, B', secure; channel 4 406.0000 '  LEAD', locked out.
   struct Case {
     const char* text;
     std::string changes;
   } cases[] = {
+      {"Location,Frequency,Name\n2,118.0000,RENAMED\n4,406.0,\n",
+       "channel 2 (bank 1 channel 2): label 'A, B' -> 'RENAMED'\n"
+       "channel 4 (bank 1 channel 4): label '  LEAD' -> ''\n"},
+      // A new memory over a channel takes none of the old one's marks, as a typed one.
       {"Location,Name,Frequency\n2,NEW,146.52\n4,,146.53\n",
-       "channel 2 (bank 1 channel 2): frequency 118.0000 -> 146.5200, label 'A, B' -> 'NEW'\n"
-       "channel 4 (bank 1 channel 4): frequency 406.0000 -> 146.5300, label '  LEAD' -> ''\n"},
+       "channel 2 (bank 1 channel 2): frequency 118.0000 -> 146.5200, label 'A, B' -> 'NEW', "
+       "secure yes -> no\n"
+       "channel 4 (bank 1 channel 4): frequency 406.0000 -> 146.5300, label '  LEAD' -> '', L/O "
+       "yes -> no\n"},
       {"Location,Frequency\n2,146.52\n",
-       "channel 2 (bank 1 channel 2): frequency 118.0000 -> 146.5200\n"},
+       "channel 2 (bank 1 channel 2): frequency 118.0000 -> 146.5200, label 'A, B' -> '', secure "
+       "yes -> no\n"},
       {"Location,Frequency,Name,Skip,Secure\n2,146.52,,,\n4,146.53,X,,N\n",
        "channel 2 (bank 1 channel 2): frequency 118.0000 -> 146.5200, label 'A, B' -> '', secure "
        "yes -> no\n"
@@ -59,21 +66,29 @@ TEST_F(ImportOverTest, TheGenericColumnsAloneGoBackOverTheMemoryWithoutLoss) {
   }
   ASSERT_EQ(generic.find("BankLabel"), std::string::npos);
   clitest::Result r = Run({"import", Csv(generic), "FIELD"});
-  EXPECT_EQ(r.err, "zq5270-cli: " + m.dir + "/FIELD.DAT: 100 channels imported\n");
-  EXPECT_EQ(Changes(), "");
+  // Nothing changes, so nothing is written: no version kept, no record marked for the radio.
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "zq5270-cli: " + m.dir +
+                       "/FIELD.DAT: 100 channels read: nothing to change; left as it "
+                       "was\n");
+  EXPECT_EQ(m.ReadFile("FIELD.DAT"), test::FullMemoryBytes());
+  EXPECT_EQ(Run({"history", "FIELD"}).out.find("FIELD 1"), std::string::npos);
 }
 
 TEST_F(ImportOverTest, EmptyFrequenciesAndReplaceClearAndTheDryRunShowsItAsDiffWould) {
   const std::string in = Csv("Location,Name,Frequency\n1,ONE,146.52\n3,,\n");
   clitest::Result dry = Run({"import", in, "FIELD", "--replace", "--dry-run"});
   EXPECT_EQ(dry.status, 0);
-  EXPECT_EQ(dry.err, "zq5270-cli: " + in + ": 1 channel would go into " + m.dir +
+  const std::string priority = "zq5270-cli: the priority channel, channel 57 (bank 6 channel 7), ";
+  const std::string names = " ('zq5270-cli set FILE N --priority' names another)\n";
+  EXPECT_EQ(dry.err, priority + "would be empty" + names + "zq5270-cli: " + in +
+                         ": 1 channel would go into " + m.dir +
                          "/FIELD.DAT, 99 channels would be cleared; nothing written\n");
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), test::FullMemoryBytes());
 
   clitest::Result r = Run({"import", in, "FIELD", "--replace"});
-  EXPECT_EQ(r.err,
-            "zq5270-cli: " + m.dir + "/FIELD.DAT: 1 channel imported, 99 channels cleared\n");
+  EXPECT_EQ(r.err, priority + "is empty now" + names + "zq5270-cli: " + m.dir +
+                       "/FIELD.DAT: 1 channel imported, 99 channels cleared\n");
   std::string changes = Changes();
   EXPECT_EQ(dry.out, changes);
   EXPECT_NE(changes.find("channel 3 (bank 1 channel 3): frequency 136.0000 -> --------, label "
@@ -105,7 +120,7 @@ TEST_F(ImportOverTest, RefusalsAndWarningsComeAsFileLineInLineOrder) {
           ":5: '1700' MHz is outside the radio's bands (the nearest is 806-956 MHz) (3 rows, "
           "to line 7)\n" +
           in + ":8: location '101' is no channel (1 to 100; --at N places rows in file order)\n" +
-          "zq5270-cli: " + m.dir + "/FIELD.DAT: 2 channels imported\n");
+          "zq5270-cli: " + m.dir + "/FIELD.DAT: 2 channels imported, 5 refused rows skipped\n");
 }
 
 TEST_F(ImportOverTest, AScreenfulOfMessagesThenHowManyMore) {
@@ -128,7 +143,7 @@ TEST_F(ImportOverTest, SkipBadWithEveryRowRefusedFails) {
   const std::string in = Csv("Location,Frequency\n1,1700\n2,x\n");
   clitest::Result r = Run({"import", in, "FIELD", "--skip-bad"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("zq5270-cli: " + in + ": all 2 rows refused; nothing written\n"),
+  EXPECT_NE(r.err.find("zq5270-cli: " + in + ": both rows refused; nothing written\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), test::FullMemoryBytes());

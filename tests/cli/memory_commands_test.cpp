@@ -167,7 +167,8 @@ TEST_F(ImportTest, AnyRefusedRowWritesNothingUnlessSkipBad) {
 
   r = Run({"import", in, "FIELD", "--skip-bad", "--dry-run"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find(": 1 channel would go into " + m.dir + "/FIELD.DAT; nothing written\n"),
+  EXPECT_NE(r.err.find(": 1 channel would go into " + m.dir +
+                       "/FIELD.DAT, 1 refused row skipped; nothing written\n"),
             std::string::npos);
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
 
@@ -177,7 +178,7 @@ TEST_F(ImportTest, AnyRefusedRowWritesNothingUnlessSkipBad) {
   clitest::Result d = Run({"diff", "BEFORE", "FIELD"});
   EXPECT_EQ(d.out,
             "channel 1 (bank 1 channel 1): frequency 29.0000 -> 146.5200, label 'SIXTEEN CHARS "
-            "OK' -> 'GOOD'\n");
+            "OK' -> 'GOOD', L/O yes -> no\n");
 }
 
 TEST_F(ImportTest, AtPlacesRowsFromAChannelAndKeepsTheRest) {
@@ -189,7 +190,7 @@ TEST_F(ImportTest, AtPlacesRowsFromAChannelAndKeepsTheRest) {
             "channel 99 (bank 10 channel 9): frequency 136.2400 -> 146.5200, label 'SAY \"HI\"' -> "
             "'ONE'\n"
             "channel 100 (bank 10 channel 10): frequency 406.2000 -> 146.5300, label '  LEAD' -> "
-            "'TWO'\n");
+            "'TWO', L/O yes -> no\n");
 }
 
 TEST_F(ImportTest, BadInputAndUnwritableMemoriesChangeNothing) {
