@@ -164,3 +164,110 @@ TEST_F(ImportOverTest, ThePriorityChannelStaysUnlessAnotherRowTakesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What CHIRP's re-save gives back of our export (its 18 columns), with some rows'
+// contents swapped between their Locations, as moving rows in CHIRP does.
+std::string ChirpResave(const std::string& exported, std::vector<std::pair<int, int>> swaps) {
+  std::vector<csv::Record> records;
+  csv::RecordReader reader(exported);
+  for (csv::Record record; reader.Next(record);) {
+    record.fields.resize(size_t(csv::kColumnCount - 5));
+    records.push_back(record);
+  }
+  for (auto [a, b] : swaps) {  // records[N] is channel N: the header is records[0]
+    for (size_t k = 1; k < records[size_t(a)].fields.size(); ++k) {
+      std::swap(records[size_t(a)].fields[k], records[size_t(b)].fields[k]);
+    }
+  }
+  std::string text;
+  for (const csv::Record& r : records) text += csv::RecordLine(r.fields);
+  return text;
+}
+
+TEST_F(ImportOverTest, RowsMovedInChirpTakeTheirMemorysMarksAndSaySo) {
+  // Channel 2 is secure, 57 the priority channel, 58 secure and locked out.
+  std::string text = ChirpResave(Run({"export", "FIELD"}).out, {{1, 2}, {57, 58}});
+  const std::string in = Csv(text);
+  clitest::Result r = Run({"import", in, "FIELD"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, in + ":2: warning: channel 2 moved to 1: its secure mark follows\n" + in +
+                       ":58: warning: channel 58 moved to 57: its secure mark follows\n" + in +
+                       ":59: warning: channel 57 moved to 58: its priority follows\n" +
+                       "zq5270-cli: " + m.dir + "/FIELD.DAT: 100 channels imported (4 changed)\n");
+  std::string changes = Changes();
+  EXPECT_NE(changes.find("channel 1 (bank 1 channel 1): frequency 29.0000 -> 118.0000, label "
+                         "'SIXTEEN CHARS OK' -> 'A, B', L/O yes -> no, secure no -> yes\n"),
+            std::string::npos)
+      << changes;
+  EXPECT_NE(changes.find("priority: channel 57 (bank 6 channel 7) -> channel 58 (bank 6 channel "
+                         "8)\n"),
+            std::string::npos)
+      << changes;
+  // Each memory where it is now, with its own marks: the same as the swap in the memory.
+  m.WriteFile("SWAPPED.DAT", test::FullMemoryBytes());
+  ASSERT_EQ(Run({"swap", "SWAPPED", "1", "2"}).status, 0);
+  ASSERT_EQ(Run({"swap", "SWAPPED", "57", "58"}).status, 0);
+  EXPECT_EQ(Run({"diff", "SWAPPED", "FIELD"}).out, "");
+}
+
+TEST_F(ImportOverTest, ANewMemoryOverALockedOutSecureChannelIsUnlockedAndNotSecure) {
+  // Channel 58 is locked out and secure; a repeater placed over it is neither.
+  clitest::Result r =
+      Run({"import", Csv("Location,Name,Frequency\n1,W1XX,146.61\n"), "FIELD", "--at", "58"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Changes(),
+            "channel 58 (bank 6 channel 8): frequency 406.1125 -> 146.6100, label 'A, B' -> "
+            "'W1XX', L/O yes -> no, secure yes -> no\n");
+}
+
+TEST_F(ImportOverTest, WhatCannotBeWrittenIsRefusedWithItsReasonAndWritesNothing) {
+  struct Case {
+    const char* text;
+    std::string err;
+  } cases[] = {
+      {"Location,Frequency\n", "no channels; nothing written"},
+      {"Location,Frequency\n0,146.010000\n", "no channels; nothing written"},
+      {"Location,Frequency,BankEnabled\n1,146.52,N\n11,146.52,N\n21,146.52,N\n31,146.52,N\n"
+       "41,146.52,N\n51,146.52,N\n61,146.52,N\n71,146.52,N\n81,146.52,N\n91,146.52,N\n",
+       "no bank would be enabled (BankEnabled N on every bank the file names); the radio needs "
+       "one; nothing written"},
+  };
+  for (const Case& c : cases) {
+    const std::string in = Csv(c.text);
+    clitest::Result r = Run({"import", in, "FIELD"});
+    EXPECT_EQ(r.status, 1) << c.text;
+    EXPECT_NE(r.err.find("zq5270-cli: " + in + ": " + c.err + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(m.ReadFile("FIELD.DAT"), test::FullMemoryBytes()) << c.text;
+  }
+}
+
+TEST_F(ImportOverTest, TheDryRunsJsonComesAlsoWhenRowsAreRefused) {
+  clitest::Result r = Run(
+      {"import", Csv("Location,Frequency\n1,146.52\n2,1700\n"), "FIELD", "--dry-run", "--json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("\"refused\": 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"written\": false"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"severity\": \"refused\""), std::string::npos) << r.out;
+}
+
+TEST_F(ImportOverTest, ReimportingTheExportMarksNothingForTheRadio) {
+  // Received: nothing marked changed. Its own export goes back without marking a record.
+  std::string received = test::FullMemoryBytes();
+  m.WriteFile("FIELD.DAT", received);
+  const std::string in = Csv(Run({"export", "FIELD"}).out);
+  clitest::Result r = Run({"import", in, "FIELD"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("nothing to change; left as it was"), std::string::npos) << r.err;
+  EXPECT_EQ(m.ReadFile("FIELD.DAT"), received);
+  // One changed row marks one record.
+  r = Run({"import", Csv("Location,Frequency\n5,146.52\n"), "FIELD"});
+  std::string now = m.ReadFile("FIELD.DAT");
+  int marked = 0;
+  for (int i = 0; i < zq::RECORD_COUNT; ++i)
+    marked += (uint8_t(now[size_t(i) * 26 + 25]) & 0x10) != 0;
+  EXPECT_EQ(marked, 1);
+}
+
+}  // namespace
