@@ -18,6 +18,13 @@ namespace csv {
 // file holds) are written as '?'.
 std::string WriteChannels(const zq::MemoryRecord image[zq::RECORD_COUNT]);
 
+// The exported labels that hold such characters: channel records, and banks (0..9) whose
+// label goes out on a row.
+struct ForeignLabels {
+  std::vector<int> channels, banks;
+};
+ForeignLabels FindForeignLabels(const zq::MemoryRecord image[zq::RECORD_COUNT]);
+
 // One accepted row, ready to be placed. A field whose column the file does not have is
 // not given, and the channel keeps what it holds there.
 struct ChannelRow {

@@ -76,7 +76,7 @@ int ImportCommand(Invocation& call) {
   bool dryRun = args.Flag("--dry-run");
   bool replace = args.Flag("--replace");
   bool json = args.Flag("--json");
-  bool listAll = args.Flag("--all-problems");
+  bool listAll = args.Flag("--list-all");
   if (json && !dryRun) throw UsageError{"--json goes with --dry-run"};
   std::vector<std::string> operands = args.Operands(1, 2);
   const std::string& in = operands[0];
