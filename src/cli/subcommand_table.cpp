@@ -143,10 +143,12 @@ const std::vector<Subcommand>& Subcommands() {
                     "channels holding a frequency, the channels that differ from FILE now.\n"},
       {"restore", RestoreCommand, "FILE VERSION",
        "bring back a version of a memory, keeping the current content as one",
-       FILE_OPERAND "  VERSION  its number in the history (1 the newest) or its name\n"
-                    "           (12-20241231-235959: the twelfth kept, and when)\n\n"
-                    "FILE@VERSION names a version wherever a memory is only read: show,\n"
-                    "list, export, diff, copy and send.\n"},
+       "  FILE     a memory name (FIELD is FIELD.DAT in the data folder) or a path\n"
+       "           to a memory file; it must be given\n"
+       "  VERSION  its number in the history (1 the newest) or its name\n"
+       "           (12-20241231-235959: the twelfth kept, and when)\n\n"
+       "FILE@VERSION names a version wherever a memory is only read: show,\n"
+       "list, export, diff, copy and send.\n"},
       {"set", SetCommand,
        "FILE CHANNELS [--frequency MHZ] [--label TEXT] [--lockout yes|no] [--secure yes|no] "
        "[--priority]",
