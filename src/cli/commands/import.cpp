@@ -109,13 +109,14 @@ int ImportCommand(Invocation& call) {
     WriteOut(JsonDocument({{"memory", JsonString(file.shown)},
                            {"csv", JsonString(inShown)},
                            {"new", JsonBool(fresh)},
-                           {"rows", std::to_string(read.rowCount)},
-                           {"refused", std::to_string(read.refusedCount)},
-                           {"written", JsonBool(!refused && placed.refusal.empty() && good)},
                            {"channels", std::to_string(placed.channels)},
                            {"cleared", std::to_string(placed.cleared)},
-                           {"problems", ProblemsJson(read.problems)},
-                           {"changes", JsonArray(items)}}));
+                           {"changes", JsonArray(items)},
+                           {"rows", std::to_string(read.rowCount)},
+                           {"refused", std::to_string(read.refusedCount)},
+                           {"written", JsonBool(!refused && placed.refusal.empty() && good &&
+                                                placed.changed.Any())},
+                           {"problems", ProblemsJson(read.problems)}}));
   }
   if (read.rowCount == 0) {
     Complain(inShown, "no channels; nothing written");
