@@ -81,8 +81,6 @@ std::string ReadHeader(const Record& header, int (&index)[kColumnCount]) {
 // The row CHIRP writes at Location 0 when its radio has no memory 0: no name, 146.01
 // MHz, nothing of ours; passed over, or it would move every channel up by one.
 bool DefaultRowAtZero(const RowReader& row) {
-  int location = -1;
-  if (!ReadNumber(row.Get(Column::Location), location) || location != 0) return false;
   std::string_view freq = Trim(row.Get(Column::Frequency));
   if (freq.substr(0, 6) != "146.01" || freq.find_first_not_of('0', 6) != std::string_view::npos) {
     return false;
@@ -94,24 +92,10 @@ bool DefaultRowAtZero(const RowReader& row) {
   return true;
 }
 
-// Whether some row's Location is 0 (other than CHIRP's default row there): the file
-// numbers its channels from 0, as most radios do, and is placed one channel up. line
-// gets the first such row.
-bool NumberedFromZero(std::string_view text, const int (&index)[kColumnCount], bool spaced,
-                      int& line) {
-  RecordReader reader(text);
-  Record record;
-  reader.Next(record);  // the header
-  while (reader.Next(record)) {
-    RowReader row(record, index, spaced);
-    int location = -1;
-    if (ReadNumber(row.Get(Column::Location), location) && location == 0 &&
-        !DefaultRowAtZero(row)) {
-      line = record.line;
-      return true;
-    }
-  }
-  return false;
+bool LocationZero(const RowReader& row) {
+  int location = -1;
+  return row.Has(Column::Location) && ReadNumber(row.Get(Column::Location), location) &&
+         location == 0;
 }
 
 // The fields up to the last one the header names: a row must give them all.
@@ -231,9 +215,9 @@ Refusal CheckRow(Reading& r, const Record& record, const RowReader& row, Channel
   return {};
 }
 
-}  // namespace
-
-ReadResult ReadChannels(std::string_view text, int at, size_t listed) {
+// The rows of text; zeroLine is the first row at Location 0 of a file numbered from 0,
+// or 0 while none is known. Such a row found, the file is read again from its start.
+ReadResult ReadFrom(std::string_view text, int at, size_t listed, int zeroLine) {
   ReadResult result;
   result.problems = ProblemList(listed);
   result.fileError = ForeignText(text);
@@ -260,12 +244,11 @@ ReadResult ReadChannels(std::string_view text, int at, size_t listed) {
     return result;
   }
   bool spaced = Spaced(header);
-  int zeroLine = 0;
   Reading reading{header, index};
   reading.at = at;
   reading.next = at;
   reading.named = NamedFields(header);
-  reading.fromZero = at == 0 && NumberedFromZero(text, index, spaced, zeroLine);
+  reading.fromZero = zeroLine != 0;
 
   int bankLabelLine[10] = {}, bankEnabledLine[10] = {};
   int firstAtLine = 0;
@@ -274,11 +257,15 @@ ReadResult ReadChannels(std::string_view text, int at, size_t listed) {
   std::vector<std::string> notes;
   while (reader.Next(record)) {
     RowReader row(record, index, spaced);
-    if (!reading.fromZero && row.Has(Column::Location) && DefaultRowAtZero(row)) {
-      result.problems.AddNote(record.line, Severity::Warning,
-                              "passed over: Location 0 holds only the default row CHIRP writes "
-                              "when its radio has no memory 0");
-      continue;
+    if (!reading.fromZero && LocationZero(row)) {
+      if (DefaultRowAtZero(row)) {
+        result.problems.AddNote(record.line, Severity::Warning,
+                                "passed over: Location 0 holds only the default row CHIRP "
+                                "writes when its radio has no memory 0");
+        continue;
+      }
+      // The file numbers its channels from 0, as most radios do: placed one channel up.
+      if (at == 0) return ReadFrom(text, at, listed, record.line);
     }
     ChannelRow ch;
     ch.line = record.line;
@@ -348,6 +335,12 @@ ReadResult ReadChannels(std::string_view text, int at, size_t listed) {
   }
   ignored.AddNotes(result.problems);
   return result;
+}
+
+}  // namespace
+
+ReadResult ReadChannels(std::string_view text, int at, size_t listed) {
+  return ReadFrom(text, at, listed, 0);
 }
 
 }  // namespace csv

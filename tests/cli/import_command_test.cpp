@@ -137,6 +137,14 @@ TEST_F(ImportOverTest, AScreenfulOfMessagesThenHowManyMore) {
                        ": 100 of 130 rows refused; nothing written"),
             std::string::npos)
       << r.err;
+  // --list-all: every refused row, and the run of one warning once with its count.
+  r = Run({"import", in, "FIELD", "--list-all"});
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 100 + 1 + 1) << r.err;
+  EXPECT_NE(r.err.find(in + ":101: location 'x100' is no channel"), std::string::npos);
+  EXPECT_NE(r.err.find(":102: warning: '146.5237' MHz is off the band's 5 kHz step: taken as "
+                       "146.5250 (30 rows, to line 131)\n"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(ImportOverTest, SkipBadWithEveryRowRefusedFails) {
