@@ -171,8 +171,8 @@ Placed PlaceChannels(zq::MemoryRecord image[zq::RECORD_COUNT], const ReadResult&
   }
   if (mask == 0 && bankDisabled) {
     placed.refusal =
-        "no bank would be enabled (BankEnabled N on every bank the file names); the radio "
-        "needs one";
+        "BankEnabled N would leave no bank enabled, and the radio needs one (enable another, as "
+        "Alt-A and 'bank' keep one)";
   }
   header.Flags = priority;
   zq::SetMarks(header, uint16_t((marks & ~zq::BANK_MASK_BITS) | mask));

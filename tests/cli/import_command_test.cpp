@@ -239,8 +239,8 @@ TEST_F(ImportOverTest, WhatCannotBeWrittenIsRefusedWithItsReasonAndWritesNothing
       {"Location,Frequency\n0,146.010000\n", "no channels; nothing written"},
       {"Location,Frequency,BankEnabled\n1,146.52,N\n11,146.52,N\n21,146.52,N\n31,146.52,N\n"
        "41,146.52,N\n51,146.52,N\n61,146.52,N\n71,146.52,N\n81,146.52,N\n91,146.52,N\n",
-       "no bank would be enabled (BankEnabled N on every bank the file names); the radio needs "
-       "one; nothing written"},
+       "BankEnabled N would leave no bank enabled, and the radio needs one (enable another, as "
+       "Alt-A and 'bank' keep one); nothing written"},
   };
   for (const Case& c : cases) {
     const std::string in = Csv(c.text);
