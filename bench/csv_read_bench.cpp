@@ -28,8 +28,9 @@ void Read(benchmark::State& state, const char* row) {
     benchmark::DoNotOptimize(r.refusedCount);
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
-  state.counters["ns_per_row"] = benchmark::Counter(
-      double(state.iterations()) * kRows, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_row"] =
+      benchmark::Counter(double(state.iterations()) * kRows,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void OneCharacterRows(benchmark::State& state) { Read(state, "x\r\n"); }

@@ -106,17 +106,17 @@ int ImportCommand(Invocation& call) {
   if (dryRun && json) {
     std::vector<std::string> items;
     for (const Change& c : Differences(before, after)) items.push_back(ChangeJson(c));
-    WriteOut(JsonDocument({{"memory", JsonString(file.shown)},
-                           {"csv", JsonString(inShown)},
-                           {"new", JsonBool(fresh)},
-                           {"channels", std::to_string(placed.channels)},
-                           {"cleared", std::to_string(placed.cleared)},
-                           {"changes", JsonArray(items)},
-                           {"rows", std::to_string(read.rowCount)},
-                           {"refused", std::to_string(read.refusedCount)},
-                           {"written", JsonBool(!refused && placed.refusal.empty() && good &&
-                                                placed.changed.Any())},
-                           {"problems", ProblemsJson(read.problems)}}));
+    WriteOut(JsonDocument(
+        {{"memory", JsonString(file.shown)},
+         {"csv", JsonString(inShown)},
+         {"new", JsonBool(fresh)},
+         {"channels", std::to_string(placed.channels)},
+         {"cleared", std::to_string(placed.cleared)},
+         {"changes", JsonArray(items)},
+         {"rows", std::to_string(read.rowCount)},
+         {"refused", std::to_string(read.refusedCount)},
+         {"written", JsonBool(!refused && placed.refusal.empty() && good && placed.changed.Any())},
+         {"problems", ProblemsJson(read.problems)}}));
   }
   if (read.rowCount == 0) {
     Complain(inShown, "no channels; nothing written");
