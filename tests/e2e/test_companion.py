@@ -236,7 +236,8 @@ def large_lists(r):
             size += len(rows[-1])
             n += 1
         bad = header + b"".join(rows)
-        for name, text, status in [("empty.csv", empty, 0), ("bad.csv", bad, 1)]:
+        # A list without a channel row is an error, as CHIRP's "No channels found" is.
+        for name, text, status in [("empty.csv", empty, 1), ("bad.csv", bad, 1)]:
             path = os.path.join(data, name)
             with open(path, "wb") as f:
                 f.write(text)
@@ -244,6 +245,8 @@ def large_lists(r):
             lines = p.stderr.decode(errors="replace").splitlines()
             check(p.returncode == status, "%s: status %d: %s" % (name, p.returncode, lines[-3:]))
             check(len(lines) <= 25, "%s: %d lines of messages" % (name, len(lines)))
+            if name == "empty.csv":
+                check(lines[-1].endswith(": no channels; nothing written"), "empty.csv: %s" % lines)
         check(lines[-2].endswith("and %d more refused rows" % (n - 20)), "bad.csv: %s" % lines[-3:])
         with open(field, "rb") as f:
             check(f.read() == before, "FIELD.DAT changed")
