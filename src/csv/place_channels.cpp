@@ -28,6 +28,17 @@ int PriorityRecord(uint8_t priority) {
 
 bool HasFreq(const zq::MemoryRecord& r) { return r.Flags & zq::FLAG_HAS_FREQ; }
 
+// Whether the label read is the one held as the export wrote it: a byte no CSV can
+// carry (a control code from the radio) as '?'. Then the label held is kept, not '?'.
+bool ExportedAs(const char held[16], const char read[16]) {
+  for (int k = 0; k < 16; ++k) {
+    auto c = static_cast<unsigned char>(held[k]);
+    char shown = c < 0x20 || c > 0x7E ? '?' : char(c);
+    if (shown != read[k]) return false;
+  }
+  return true;
+}
+
 // "its secure mark and the priority follow"
 std::string Follows(const std::vector<std::string>& marks) {
   std::string text = "its ";
@@ -107,7 +118,8 @@ Placed PlaceChannels(zq::MemoryRecord image[zq::RECORD_COUNT], const ReadResult&
                       (secure ? zq::FLAG_SECURE : 0));
     zq::SetFreq(r, row.freq);
     if (row.hasLabel) {
-      std::memcpy(r.Label, row.label, sizeof r.Label);
+      bool same = memory && ExportedAs(memory->Label, row.label);
+      std::memcpy(r.Label, same ? memory->Label : row.label, sizeof r.Label);
     } else {
       std::memcpy(r.Label, memory ? memory->Label : "                ", sizeof r.Label);
     }
@@ -129,7 +141,10 @@ Placed PlaceChannels(zq::MemoryRecord image[zq::RECORD_COUNT], const ReadResult&
       priority = PriorityOf(row.record);
     }
 
-    if (row.hasBankLabel) std::memcpy(image[zq::BANK_RECORD + bank].Label, row.bankLabel, 16);
+    char* bankLabel = image[zq::BANK_RECORD + bank].Label;
+    if (row.hasBankLabel && !ExportedAs(bankLabel, row.bankLabel)) {
+      std::memcpy(bankLabel, row.bankLabel, 16);
+    }
     // As in the editor, a bank is enabled by its first frequency.
     if (row.hasBankEnabled) {
       bankDisabled = bankDisabled || !row.bankEnabled;

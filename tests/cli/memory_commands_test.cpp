@@ -99,6 +99,12 @@ TEST_F(CliTest, ControlCodesInLabelsAreShownAsEscapesAndTheExportSaysWhichItCann
             "can carry (control codes, bytes above 127): written as '?' ('zq5270-cli show' shows "
             "them as \\xNN)\n");
   EXPECT_EQ(Run({"export", "A"}).err, "");
+
+  // Its export back: the '?' of the CSV is the byte held, which stays.
+  const std::string csvPath = m.tempDir + "/b.csv";
+  std::ofstream(csvPath, std::ios::binary) << exported.out;
+  clitest::Result back = Run({"import", csvPath, "B"});
+  EXPECT_NE(back.err.find("nothing to change"), std::string::npos) << back.err;
 }
 
 TEST_F(CliTest, ShowBankGivesOneBanksPageWithItsEmptyChannels) {
