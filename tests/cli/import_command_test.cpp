@@ -72,7 +72,12 @@ TEST_F(ImportOverTest, TheGenericColumnsAloneGoBackOverTheMemoryWithoutLoss) {
                        "/FIELD.DAT: 100 channels read: nothing to change; left as it "
                        "was\n");
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), test::FullMemoryBytes());
-  EXPECT_EQ(Run({"history", "FIELD"}).out.find("FIELD 1"), std::string::npos);
+  EXPECT_NE(Run({"history", "--json", "FIELD"}).out.find("\"versions\": []"), std::string::npos);
+  clitest::Result dry = Run({"import", Csv(generic), "FIELD", "--dry-run"});
+  EXPECT_EQ(dry.out, "");
+  EXPECT_NE(dry.err.find(": 100 channels read: nothing would change in " + m.dir + "/FIELD.DAT\n"),
+            std::string::npos)
+      << dry.err;
 }
 
 TEST_F(ImportOverTest, EmptyFrequenciesAndReplaceClearAndTheDryRunShowsItAsDiffWould) {

@@ -147,6 +147,11 @@ int ImportCommand(Invocation& call) {
   }
   if (dryRun) {
     if (json) return 0;
+    if (!placed.changed.Any()) {
+      Note(std::string(kProgramName) + ": " + inShown + ": " + Channels(placed.channels) + " read" +
+           skipped + ": nothing would change in " + file.shown);
+      return 0;
+    }
     WriteOut(DifferencesText(Differences(before, after)));
     Note(std::string(kProgramName) + ": " + inShown + ": " + Channels(placed.channels) +
          " would go into " + file.shown + (fresh ? " (a new memory)" : "") +
