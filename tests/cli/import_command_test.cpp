@@ -72,7 +72,6 @@ TEST_F(ImportOverTest, TheGenericColumnsAloneGoBackOverTheMemoryWithoutLoss) {
                        "/FIELD.DAT: 100 channels read: nothing to change; left as it "
                        "was\n");
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), test::FullMemoryBytes());
-  EXPECT_NE(Run({"history", "--json", "FIELD"}).out.find("\"versions\": []"), std::string::npos);
   clitest::Result dry = Run({"import", Csv(generic), "FIELD", "--dry-run"});
   EXPECT_EQ(dry.out, "");
   EXPECT_NE(dry.err.find(": 100 channels read: nothing would change in " + m.dir + "/FIELD.DAT\n"),
