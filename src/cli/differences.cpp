@@ -8,14 +8,7 @@ namespace cli {
 namespace {
 
 // A label in quotes, with a quote or backslash in it escaped, so the line reads back.
-std::string Quoted(const char* label) {
-  std::string out = "'";
-  for (char c : LabelText(label)) {
-    if (c == '\'' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "'";
-}
+std::string Quoted(const char* label) { return "'" + LabelText(label, 16, "'\\") + "'"; }
 
 std::string YesNo(bool b) { return b ? "yes" : "no"; }
 

@@ -9,23 +9,13 @@
 #include "cli/memory_text.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
+#include "memory/changed_records.h"
 #include "memory/memory_image.h"
 #include "radio/freq_plan.h"
 
 namespace cli {
 
 namespace {
-// Flags, RadioCode, Freq and Label: what a record holds, its marks aside.
-constexpr size_t kContent = offsetof(zq::MemoryRecord, Marks);
-
-bool Differs(const zq::MemoryRecord& a, const zq::MemoryRecord& b, bool channel) {
-  // The frequency an empty channel still carries no longer counts.
-  if (channel && !HasFreq(a) && !HasFreq(b)) {
-    return a.Flags != b.Flags || std::memcmp(a.Label, b.Label, sizeof a.Label) != 0;
-  }
-  return std::memcmp(&a, &b, kContent) != 0;
-}
-
 bool BankHoldsFrequency(const zq::MemoryRecord* records, int bank) {
   for (int c = 0; c < 10; ++c) {
     if (HasFreq(records[bank * 10 + c])) return true;
@@ -57,19 +47,7 @@ MemoryEdit::MemoryEdit(const std::string& operand)
     : file_(LoadForEditing(operand)), before_(TakeSnapshot()) {}
 
 int MemoryEdit::Finish(bool dryRun) {
-  bool changed = false;
-  for (int r = 0; r < zq::HEADER_RECORD; ++r) {
-    if (Differs(zq::MemoryImage[r], before_.records[r], r < zq::BANK_RECORD)) {
-      zq::SetChanged(zq::MemoryImage[r]);
-      changed = true;
-    }
-  }
-  const zq::MemoryRecord& old = before_.records[zq::HEADER_RECORD];
-  if (zq::Priority() != old.Flags || zq::BankMask() != (zq::GetMarks(old) & zq::BANK_MASK_BITS)) {
-    zq::SetChanged(zq::Header());
-    changed = true;
-  }
-  if (!changed) {
+  if (!zq::MarkChangedRecords(before_.records, zq::MemoryImage).Any()) {
     Note(std::string(kProgramName) + ": " + file_.shown + ": nothing to change; left as it was");
     return 0;
   }
@@ -151,7 +129,7 @@ void ClearChannel(int record) {
 }
 
 void CopyChannel(zq::MemoryRecord& to, const zq::MemoryRecord& from) {
-  std::memcpy(&to, &from, kContent);
+  std::memcpy(&to, &from, offsetof(zq::MemoryRecord, Marks));
 }
 
 void EnableBanksGainingFrequencies(const Snapshot& before) {

@@ -1,6 +1,7 @@
 #include "cli/memory_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace cli {
 
@@ -13,14 +14,24 @@ std::string FreqText(const zq::MemoryRecord& channel) {
   return text;
 }
 
-std::string LabelText(const char* label, size_t size) {
-  std::string s(label, size);
-  for (char& c : s) {
-    if (c == 0) c = ' ';  // an empty stamp is zero bytes
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+std::string LabelText(const char* label, size_t size, const char* escaped) {
+  size_t end = size;
+  while (end > 0 && (label[end - 1] == ' ' || label[end - 1] == 0)) --end;
+  std::string s;
+  for (size_t i = 0; i < end; ++i) {
+    auto c = static_cast<unsigned char>(label[i]);
+    if (c == 0) {
+      s += ' ';  // an empty stamp is zero bytes
+    } else if (c < 0x20 || c > 0x7E) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      s += hex;
+    } else {
+      if (std::strchr(escaped, c) && c) s += '\\';
+      s += char(c);
+    }
   }
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? "" : s.substr(0, end + 1);
+  return s;
 }
 
 std::string ChannelName(int record) {

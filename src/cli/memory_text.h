@@ -9,8 +9,10 @@ namespace cli {
 
 // "146.5200", or "--------" for a channel without a frequency, as the listing shows it.
 std::string FreqText(const zq::MemoryRecord& channel);
-// The 16 characters without trailing blanks; anything but printable ASCII as '?'.
-std::string LabelText(const char* label, size_t size = 16);
+// The 16 characters without trailing blanks; anything but printable ASCII as an escape
+// (\x01), so that no byte reaches the terminal raw and a change of one can be seen. The
+// characters of escaped get a backslash before them.
+std::string LabelText(const char* label, size_t size = 16, const char* escaped = "");
 // "channel 14 (bank 2 channel 4)" for channel record 13.
 std::string ChannelName(int record);
 // The priority channel of a header byte: "channel 2 (bank 1 channel 2)", or the byte

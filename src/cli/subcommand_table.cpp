@@ -62,11 +62,14 @@ const std::vector<Subcommand>& Subcommands() {
       {"list", ListCommand, "[FILE[@VERSION]]", "print the listing of a memory as F8 prints it",
        FILE_OPERAND VERSION_OPERAND
        "\nLines end in LF and the pages are parted by a form feed, for lp or less.\n"},
-      {"show", ShowCommand, "[--json] [FILE[@VERSION]]",
+      {"show", ShowCommand, "[--json] [--bank N] [FILE[@VERSION]]",
        "show the channels and banks of a memory as a table",
        FILE_OPERAND VERSION_OPERAND
-       "  --json  every channel and bank as one JSON object (zq5270-cli(1) names\n"
-       "          its keys)\n"},
+       "  --json    every channel and bank as one JSON object (zq5270-cli(1) names\n"
+       "            its keys)\n"
+       "  --bank N  only bank N (1-10): its ten channels, empty ones too, and its\n"
+       "            label\n\n"
+       "A label character that is not printable ASCII is shown as \\xNN.\n"},
       {"diff", DiffCommand, "[--json] A B", "say what differs between two memories",
        "  A, B    memory names or paths, as FILE elsewhere, or FILE@VERSION for a\n"
        "          version kept in FILE's history (as 'history' lists it)\n"
@@ -81,7 +84,8 @@ const std::vector<Subcommand>& Subcommands() {
        "The CSV is what the generic CSV driver of common radio-programming tools\n"
        "reads, with the columns Bank, BankLabel, BankEnabled, Secure, Priority after.\n"},
       {"import", ImportCommand,
-       "IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--dry-run [--json]]",
+       "IN.csv [FILE] [--at N] [--replace] [--skip-bad] [--list-all] [--dry-run "
+       "[--json]]",
        "read channels from CSV into a memory",
        "  IN.csv  the channel list ('-' is standard input); Location and Frequency\n"
        "          are needed, Name, Skip and our own columns are used when there\n" FILE_OPERAND
@@ -89,16 +93,20 @@ const std::vector<Subcommand>& Subcommands() {
        "  --at N      place the rows in file order from channel N (1-100) on\n"
        "  --replace   clear every channel the file does not name\n"
        "  --skip-bad  write the good rows even when some are refused\n"
+       "  --list-all  list every problem, not a screenful of them\n"
        "  --dry-run   check and print what would change (as diff), write nothing\n"
        "  --json      with --dry-run: what would change as one JSON object\n\n"
        "Frequencies are taken as the editor takes a typed one: outside the bands\n"
-       "refused, off the band's step rounded. Names longer than 16 characters are\n"
-       "cut; a character the radio cannot hold refuses the row. A column the file\n"
-       "does not have keeps what each channel holds; an empty one sets its empty\n"
-       "value; a row with a Location and no Frequency clears that channel. Problems\n"
+       "refused, off the band's step rounded from the value as written. Names longer\n"
+       "than 16 characters are cut; a character the radio cannot hold refuses the\n"
+       "row, as does a row with fewer fields than the header. A row with the\n"
+       "channel's own frequency keeps what the file does not name; a new frequency\n"
+       "is a new memory (unlocked, not secure, unnamed unless the file says), unless\n"
+       "it and its name are those of a channel the file moves, whose marks follow\n"
+       "it. A row with a Location and no Frequency clears that channel. Problems\n"
        "are listed as IN.csv:LINE: reason; with any row refused nothing is written\n"
-       "(status 1). Imported channels are marked changed, so an update sends\n"
-       "exactly them.\n"},
+       "(status 1), nor when nothing would change. Exactly the records that change\n"
+       "are marked changed, so an update sends exactly them.\n"},
       {"ports", PortsCommand, "[--json]", "list the serial devices a radio cable could be on",
        "  --json  the same as one JSON object\n\n"
        "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
@@ -139,12 +147,14 @@ const std::vector<Subcommand>& Subcommands() {
                     "'F6 delete', 'saved by zq5270').\n"},
       {"restore", RestoreCommand, "FILE VERSION [--dry-run]",
        "bring back a version of a memory, keeping the current content as one",
-       FILE_OPERAND "  VERSION    its number in the history (1 the newest) or its name\n"
-                    "             (12-20241231-235959: the twelfth kept, and when)\n"
-                    "  --dry-run  print what would change, write nothing\n\n"
-                    "What changes is printed as diff prints it.\n"
-                    "FILE@VERSION names a version wherever a memory is only read: show,\n"
-                    "list, export, diff, copy and send.\n"},
+       "  FILE       a memory name (FIELD is FIELD.DAT in the data folder) or a path\n"
+       "             to a memory file; it must be given\n"
+       "  VERSION    its number in the history (1 the newest) or its name\n"
+       "             (12-20241231-235959: the twelfth kept, and when)\n"
+       "  --dry-run  print what would change, write nothing\n\n"
+       "What changes is printed as diff prints it.\n"
+       "FILE@VERSION names a version wherever a memory is only read: show,\n"
+       "list, export, diff, copy and send.\n"},
       {"set", SetCommand,
        "FILE CHANNELS [--frequency MHZ] [--label TEXT] [--lockout yes|no] [--secure yes|no] "
        "[--priority] [--dry-run]",

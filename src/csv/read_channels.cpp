@@ -19,19 +19,23 @@ constexpr int kLabelSize = 16;
 
 class RowReader {
  public:
-  RowReader(const Record& record, const int (&index)[kColumnCount])
-      : record_(record), index_(index) {}
+  RowReader(const Record& record, const int (&index)[kColumnCount], bool spaced)
+      : record_(record), index_(index), spaced_(spaced) {}
   bool Has(Column c) const { return index_[int(c)] >= 0; }
-  // The field, "" when the row is shorter than the header or the column is not there.
+  // The field, "" when the column is not there. In a file written with a blank after
+  // each comma, that blank belongs to the comma.
   std::string_view Get(Column c) const {
     int k = index_[int(c)];
-    return k >= 0 && size_t(k) < record_.fields.size() ? record_.fields[size_t(k)]
-                                                       : std::string_view();
+    if (k < 0 || size_t(k) >= record_.fields.size()) return {};
+    std::string_view field = record_.fields[size_t(k)];
+    if (spaced_ && k > 0 && !field.empty() && field.front() == ' ') field.remove_prefix(1);
+    return field;
   }
 
  private:
   const Record& record_;
   const int (&index_)[kColumnCount];
+  bool spaced_;
 };
 
 const ChannelRow* FindLine(const std::vector<ChannelRow>& rows, int line) {
@@ -74,26 +78,148 @@ std::string ReadHeader(const Record& header, int (&index)[kColumnCount]) {
   return "";
 }
 
-// Whether some row's Location is 0: the file numbers its channels from 0, as most radios
-// do, and is placed one channel up. line gets the first such row.
-bool NumberedFromZero(std::string_view text, const int (&index)[kColumnCount], int& line) {
-  RecordReader reader(text);
-  Record record;
-  reader.Next(record);  // the header
-  while (reader.Next(record)) {
-    int location = -1;
-    if (ReadNumber(RowReader(record, index).Get(Column::Location), location) && location == 0) {
-      line = record.line;
-      return true;
-    }
+// The row CHIRP writes at Location 0 when its radio has no memory 0: no name, 146.01
+// MHz, nothing of ours; passed over, or it would move every channel up by one.
+bool DefaultRowAtZero(const RowReader& row) {
+  std::string_view freq = Trim(row.Get(Column::Frequency));
+  if (freq.substr(0, 6) != "146.01" || freq.find_first_not_of('0', 6) != std::string_view::npos) {
+    return false;
   }
-  return false;
+  for (Column c : {Column::Name, Column::Skip, Column::Comment, Column::BankLabel,
+                   Column::BankEnabled, Column::Secure, Column::Priority}) {
+    if (!Trim(row.Get(c)).empty()) return false;
+  }
+  return true;
 }
 
-}  // namespace
+bool LocationZero(const RowReader& row) {
+  int location = -1;
+  return row.Has(Column::Location) && ReadNumber(row.Get(Column::Location), location) &&
+         location == 0;
+}
 
-ReadResult ReadChannels(std::string_view text, int at) {
+// The fields up to the last one the header names: a row must give them all.
+size_t NamedFields(const Record& header) {
+  size_t named = header.fields.size();
+  while (named > 0 && Trim(header.fields[named - 1]).empty()) --named;
+  return named;
+}
+
+// Whether the header was written with a blank after every comma ("Location, Name").
+bool Spaced(const Record& header) {
+  if (header.fields.size() < 2) return false;
+  for (size_t k = 1; k < header.fields.size(); ++k) {
+    if (header.fields[k].empty() || header.fields[k].front() != ' ') return false;
+  }
+  return true;
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the reading of the rows carries from one row to the next.
+struct Reading {
+  const Record& header;
+  const int (&index)[kColumnCount];
+  int at = 0;
+  bool fromZero = false;
+  size_t named = 0;
+  int lineOf[100] = {};
+  int priorityLine = 0;
+  int next = 0;
+};
+
+// The fields of one row into ch, checked; a refusal says why it cannot be taken.
+Refusal CheckRow(Reading& r, const Record& record, const RowReader& row, ChannelRow& ch,
+                 std::vector<std::string>& notes, ReadResult& result) {
+  // A value cut in two by an unquoted comma (146,52) would be read as another value.
+  bool beyond = record.filledBeyond && r.header.count <= RecordReader::kMaxFields;
+  for (size_t k = r.header.count; k < record.fields.size(); ++k) {
+    beyond = beyond || !Trim(record.fields[k]).empty();
+  }
+  if (beyond) {
+    int f = r.index[int(Column::Frequency)];
+    bool comma = record.count == r.header.count + 1 && size_t(f) + 1 < record.fields.size() &&
+                 AllDigits(Trim(record.fields[size_t(f)])) &&
+                 AllDigits(Trim(record.fields[size_t(f) + 1]));
+    return Refusal(comma ? Why::LongRowComma : Why::LongRow,
+                   comma ? Trim(record.fields[size_t(f)]) : std::string_view())
+        .Next(comma ? Trim(record.fields[size_t(f) + 1]) : std::string_view())
+        .Count((long long)record.count)
+        .Limit((long long)r.header.count);
+  }
+  if (record.count < r.named) {
+    return Refusal(Why::ShortRow).Count((long long)record.count).Limit((long long)r.named);
+  }
+  if (r.at == 0) {
+    int location = 0;
+    std::string_view given = Trim(row.Get(Column::Location));
+    int first = r.fromZero ? 0 : 1;
+    if (!ReadNumber(given, location) || location < first || location > first + 99) {
+      return Refusal(Why::NoChannel, given).Number(r.fromZero);
+    }
+    ch.record = location - first;
+    if (int before = r.lineOf[ch.record]) {
+      return Refusal(Why::LocationTwice).Number(location).Line(before);
+    }
+    r.lineOf[ch.record] = ch.line;  // a second row for it is refused even if this one is
+    result.named[ch.record] = true;
+    int bank = 0;
+    std::string_view bankText = Trim(row.Get(Column::Bank));
+    if (!bankText.empty() && (!ReadNumber(bankText, bank) || bank != ch.record / 10 + 1)) {
+      return Refusal(Why::WrongBank, bankText).Number(location).Limit(ch.record / 10 + 1);
+    }
+    ch.clear = Trim(row.Get(Column::Frequency)).empty();
+  } else {
+    if (r.next > 100) return Refusal(Why::NoChannelLeft).Number(r.at);
+    ch.record = r.next - 1;
+    if (Trim(row.Get(Column::Frequency)).empty()) return Refusal(Why::NoFrequencyAt);
+  }
+  if (ch.clear) {
+    if (!Trim(row.Get(Column::BankLabel)).empty() || !Trim(row.Get(Column::BankEnabled)).empty()) {
+      notes.push_back("BankLabel and BankEnabled are not used on a row that clears its channel");
+    }
+    return {};
+  }
+  if (Refusal no = ReadFrequency(row.Get(Column::Frequency), ch.freq, notes)) return no;
+  ch.hasLabel = row.Has(Column::Name);
+  if (ch.hasLabel) {
+    if (Refusal no = ReadLabel(row.Get(Column::Name), "name", ch.label, notes)) return no;
+  }
+  ch.hasLockout = row.Has(Column::Skip);
+  std::string_view skip = Trim(row.Get(Column::Skip));
+  if (!(skip.empty() || skip == "S" || skip == "s" || skip == "P" || skip == "p")) {
+    return Refusal(Why::BadSkip, skip);
+  }
+  ch.lockout = !skip.empty();
+  ch.hasSecure = row.Has(Column::Secure);
+  if (!ReadYesNo(row.Get(Column::Secure), ch.secure)) {
+    return Refusal(Why::BadYesNo, Trim(row.Get(Column::Secure))).What("Secure");
+  }
+  ch.hasPriority = row.Has(Column::Priority);
+  if (!ReadYesNo(row.Get(Column::Priority), ch.priority)) {
+    return Refusal(Why::BadYesNo, Trim(row.Get(Column::Priority))).What("Priority");
+  }
+  if (ch.priority && r.priorityLine) return Refusal(Why::PriorityTwice).Line(r.priorityLine);
+  ch.hasBankEnabled = !Trim(row.Get(Column::BankEnabled)).empty();
+  if (!ReadYesNo(row.Get(Column::BankEnabled), ch.bankEnabled)) {
+    return Refusal(Why::BadYesNo, Trim(row.Get(Column::BankEnabled))).What("BankEnabled");
+  }
+  ch.hasBankLabel = row.Has(Column::BankLabel);
+  if (ch.hasBankLabel) {
+    if (Refusal no = ReadLabel(row.Get(Column::BankLabel), "bank label", ch.bankLabel, notes)) {
+      return no;
+    }
+  }
+  return {};
+}
+
+// The rows of text; zeroLine is the first row at Location 0 of a file numbered from 0,
+// or 0 while none is known. Such a row found, the file is read again from its start.
+ReadResult ReadFrom(std::string_view text, int at, size_t listed, int zeroLine) {
   ReadResult result;
+  result.problems = ProblemList(listed);
   result.fileError = ForeignText(text);
   if (!result.fileError.empty()) return result;
   // A DOS end-of-file mark after the last line is no row.
@@ -117,102 +243,39 @@ ReadResult ReadChannels(std::string_view text, int at) {
     result.fileErrorLine = header.line;
     return result;
   }
-  int zeroLine = 0;
-  bool fromZero = at == 0 && NumberedFromZero(text, index, zeroLine);
+  bool spaced = Spaced(header);
+  Reading reading{header, index};
+  reading.at = at;
+  reading.next = at;
+  reading.named = NamedFields(header);
+  reading.fromZero = zeroLine != 0;
 
-  int lineOf[100] = {};
-  int priorityLine = 0;
   int bankLabelLine[10] = {}, bankEnabledLine[10] = {};
-  int next = at;
+  int firstAtLine = 0;
   IgnoredColumns ignored;
   Record record;
+  std::vector<std::string> notes;
   while (reader.Next(record)) {
-    RowReader row(record, index);
+    RowReader row(record, index, spaced);
+    if (!reading.fromZero && LocationZero(row)) {
+      if (DefaultRowAtZero(row)) {
+        result.problems.AddNote(record.line, Severity::Warning,
+                                "passed over: Location 0 holds only the default row CHIRP "
+                                "writes when its radio has no memory 0");
+        continue;
+      }
+      // The file numbers its channels from 0, as most radios do: placed one channel up.
+      if (at == 0) return ReadFrom(text, at, listed, record.line);
+    }
     ChannelRow ch;
     ch.line = record.line;
     std::memset(ch.label, ' ', kLabelSize);
     std::memset(ch.bankLabel, ' ', kLabelSize);
     ++result.rowCount;
-    std::vector<std::string> notes;
-    try {
-      // A value cut in two by an unquoted comma (146,52) would be read as another value.
-      bool beyond = record.filledBeyond && header.count <= RecordReader::kMaxFields;
-      for (size_t k = header.count; k < record.fields.size(); ++k) {
-        beyond = beyond || !Trim(record.fields[k]).empty();
-      }
-      if (beyond) {
-        throw Refusal{"holds " + std::to_string(record.count) +
-                      " fields where the header line names " + std::to_string(header.count) +
-                      " (a comma inside a value needs quotes)"};
-      }
-      if (at == 0) {
-        int location = 0;
-        std::string_view given = row.Get(Column::Location);
-        int first = fromZero ? 0 : 1;
-        if (!ReadNumber(given, location) || location < first || location > first + 99) {
-          throw Refusal{"location " + Shown(Trim(given)) + " is no channel (" +
-                        (fromZero ? "0 to 99 in a file numbered from 0" : "1 to 100") +
-                        "; --at N places rows in file order)"};
-        }
-        ch.record = location - first;
-        if (lineOf[ch.record]) {
-          throw Refusal{"location " + std::to_string(location) + " is already given on " +
-                        Line(lineOf[ch.record])};
-        }
-        lineOf[ch.record] = ch.line;  // a second row for it is refused even if this one is
-        result.named[ch.record] = true;
-        int bank = 0;
-        std::string_view bankText = Trim(row.Get(Column::Bank));
-        if (!bankText.empty() && (!ReadNumber(bankText, bank) || bank != ch.record / 10 + 1)) {
-          throw Refusal{"bank " + Shown(bankText) + " does not hold location " +
-                        std::to_string(location) + " (bank " + std::to_string(ch.record / 10 + 1) +
-                        " does)"};
-        }
-        ch.clear = Trim(row.Get(Column::Frequency)).empty();
-      } else {
-        if (next > 100)
-          throw Refusal{"no channel left after 100 (--at " + std::to_string(at) + ")"};
-        ch.record = next - 1;
-        if (Trim(row.Get(Column::Frequency)).empty()) {
-          throw Refusal{"no frequency (a row clears a channel by its Location, not with --at)"};
-        }
-      }
-      if (!ch.clear) {
-        ch.freq = ReadFrequency(row.Get(Column::Frequency), notes);
-        ch.hasLabel = row.Has(Column::Name);
-        if (ch.hasLabel) ReadLabel(row.Get(Column::Name), "name", ch.label, notes);
-        ch.hasLockout = row.Has(Column::Skip);
-        std::string_view skip = Trim(row.Get(Column::Skip));
-        if (!(skip.empty() || skip == "S" || skip == "s" || skip == "P" || skip == "p")) {
-          throw Refusal{"Skip " + Shown(skip) + " is none of S, P or empty"};
-        }
-        ch.lockout = !skip.empty();
-        ch.hasSecure = row.Has(Column::Secure);
-        if (!ReadYesNo(row.Get(Column::Secure), ch.secure)) {
-          throw Refusal{"Secure " + Shown(Trim(row.Get(Column::Secure))) +
-                        " is none of Y, N or empty"};
-        }
-        ch.hasPriority = row.Has(Column::Priority);
-        if (!ReadYesNo(row.Get(Column::Priority), ch.priority)) {
-          throw Refusal{"Priority " + Shown(Trim(row.Get(Column::Priority))) +
-                        " is none of Y, N or empty"};
-        }
-        if (ch.priority && priorityLine) {
-          throw Refusal{"the priority channel is already given on " + Line(priorityLine)};
-        }
-        ch.hasBankEnabled = !Trim(row.Get(Column::BankEnabled)).empty();
-        if (!ReadYesNo(row.Get(Column::BankEnabled), ch.bankEnabled)) {
-          throw Refusal{"BankEnabled " + Shown(Trim(row.Get(Column::BankEnabled))) +
-                        " is none of Y, N or empty"};
-        }
-        ch.hasBankLabel = row.Has(Column::BankLabel);
-        if (ch.hasBankLabel) {
-          ReadLabel(row.Get(Column::BankLabel), "bank label", ch.bankLabel, notes);
-        }
-      }
-    } catch (const Refusal& r) {
+    notes.clear();
+    if (Refusal no = CheckRow(reading, record, row, ch, notes, result)) {
       ++result.refusedCount;
-      result.problems.Add(ch.line, Severity::Refusal, r.reason);
+      result.problems.Refuse(ch.line, no);
       continue;
     }
 
@@ -238,13 +301,14 @@ ReadResult ReadChannels(std::string_view text, int at) {
         ch.bankEnabled = first->bankEnabled;
       }
     }
-    if (ch.priority) priorityLine = ch.line;
+    if (ch.priority) reading.priorityLine = ch.line;
     if (!ch.clear) {
       for (Column c : IgnoredColumns::Columns()) ignored.Count(ch.line, c, row.Get(c));
     }
     if (at) {
+      if (!firstAtLine) firstAtLine = ch.line;
       result.named[ch.record] = true;
-      ++next;
+      ++reading.next;
     }
     for (std::string& note : notes) {
       result.problems.Add(ch.line, Severity::Warning, std::move(note));
@@ -256,13 +320,27 @@ ReadResult ReadChannels(std::string_view text, int at) {
     result.fileErrorLine = reader.Error().line;
     return result;
   }
-  if (fromZero) {
+  if (reading.fromZero) {
     result.problems.AddNote(zeroLine, Severity::Warning,
                             "the Locations start at 0: placed from channel 1, Location 0 in "
                             "channel 1 (--at N places the rows in file order from channel N)");
   }
+  int last = reading.next - 2;  // the record of the last row placed with --at
+  if (at && firstAtLine && (at - 1) / 10 != last / 10) {
+    result.problems.AddNote(firstAtLine, Severity::Warning,
+                            "the rows run past bank " + std::to_string((at - 1) / 10 + 1) +
+                                ": from channel " + std::to_string(at) + " to channel " +
+                                std::to_string(last + 1) + " in bank " +
+                                std::to_string(last / 10 + 1));
+  }
   ignored.AddNotes(result.problems);
   return result;
+}
+
+}  // namespace
+
+ReadResult ReadChannels(std::string_view text, int at, size_t listed) {
+  return ReadFrom(text, at, listed, 0);
 }
 
 }  // namespace csv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "memory/memory_internal.h"
@@ -45,8 +46,15 @@ bool StoredByRounding(const std::string& typed, int32_t& freq) {
   return true;
 }
 
-// The bands a channel may hold, as the valid rows of the band plan run together, in
-// whole megahertz ("806-956 MHz"), the one nearest to value (100 Hz units).
+// Hz to the nearest multiple of step (in 100 Hz units), half-way going up, as the editor
+// steps its value.
+long long RoundHz(long long hz, uint16_t step) {
+  long long stepHz = step * 100LL, q = 2 * hz / stepHz;
+  return (q + (q & 1)) / 2 * stepHz;
+}
+
+}  // namespace
+
 std::string NearestBand(int64_t value) {
   std::string best;
   int64_t bestDistance = INT64_MAX, low = 0;
@@ -65,8 +73,6 @@ std::string NearestBand(int64_t value) {
   }
   return best;
 }
-
-}  // namespace
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -105,14 +111,11 @@ bool ReadYesNo(std::string_view s, bool& yes) {
   return yes || s.empty() || s == "N" || s == "n";
 }
 
-void ReadLabel(std::string_view text, const char* what, char label[kLabelSize],
-               std::vector<std::string>& notes) {
+Refusal ReadLabel(std::string_view text, const char* what, char label[kLabelSize],
+                  std::vector<std::string>& notes) {
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u > 0x7E) {
-      throw Refusal{std::string("the ") + what + " " + Shown(text) +
-                    " holds a character the radio cannot hold (its labels are 7-bit text)"};
-    }
+    if (u < 0x20 || u > 0x7E) return Refusal(Why::BadCharacter, text).What(what);
   }
   std::memset(label, ' ', kLabelSize);
   if (!text.empty()) std::memcpy(label, text.data(), std::min<size_t>(text.size(), kLabelSize));
@@ -120,44 +123,60 @@ void ReadLabel(std::string_view text, const char* what, char label[kLabelSize],
     notes.push_back(std::string("the ") + what + " is cut to 16 characters: '" +
                     std::string(label, kLabelSize) + "'");
   }
+  return {};
 }
 
-int32_t ReadFrequency(std::string_view field, std::vector<std::string>& notes) {
+Refusal ReadFrequency(std::string_view field, int32_t& freq, std::vector<std::string>& notes) {
   std::string_view s = Trim(field);
-  if (s.empty()) throw Refusal{"no frequency"};
+  if (s.empty()) return Refusal(Why::NoFrequency);
+  // The unit, as some lists write it after the value.
+  if (s.size() > 3) {
+    std::string_view unit = s.substr(s.size() - 3);
+    bool mhz = (unit[0] == 'M' || unit[0] == 'm') && (unit[1] == 'H' || unit[1] == 'h') &&
+               (unit[2] == 'Z' || unit[2] == 'z');
+    if (mhz) s = Trim(s.substr(0, s.size() - 3));
+  }
   size_t dot = s.find('.');
   std::string_view whole = s.substr(0, dot);
   std::string_view fraction = dot == std::string_view::npos ? "" : s.substr(dot + 1);
   if (whole.empty() || !Digits(whole) || !Digits(fraction)) {
-    throw Refusal{Shown(s) + " is no frequency in MHz"};
+    size_t comma = s.find(',');
+    bool decimalComma = dot == std::string_view::npos && comma != std::string_view::npos &&
+                        comma > 0 && Digits(s.substr(0, comma)) && comma + 1 < s.size() &&
+                        Digits(s.substr(comma + 1));
+    return Refusal(decimalComma ? Why::DecimalComma : Why::NotMhz, s);
   }
-  if (fraction.size() > 6) throw Refusal{Shown(s) + " has more than six decimals"};
-  // In Hz, to tell a frequency that had to be moved onto the band's step; a whole part
-  // longer than the radio's could ever be is held at a value above every band.
-  std::string six(fraction);
-  six.resize(6, '0');
+  if (fraction.size() > 6) return Refusal(Why::SixDecimals, s);
+  // In Hz, the value as written; a whole part longer than the radio's could ever be is
+  // held at a value above every band.
+  char six[7] = "000000";
+  std::memcpy(six, fraction.data(), fraction.size());
   size_t lead = whole.find_first_not_of('0');
   std::string_view significant = lead == std::string_view::npos ? "0" : whole.substr(lead);
   long long hz = 0;
   for (char c : significant.substr(0, 7)) hz = hz * 10 + (c - '0');
   if (significant.size() > 7) hz = 9999999;
-  hz = hz * 1000000 + std::stoll(six);
-  // The editor reads "146.52" as 146.5200 MHz; a whole number needs its point.
+  hz = hz * 1000000 + std::atoll(six);
+  // The editor reads "146.52" as 146.5200 MHz; a whole number needs its point. It judges
+  // the band by the first four decimals.
   std::string typed(s);
   if (dot == std::string_view::npos) typed += ".0";
-  int32_t freq = 0;
-  if (!zq::ParseFreqText(typed.c_str(), &freq) && !StoredByRounding(typed, freq)) {
-    throw Refusal{Shown(s) + " MHz is outside the radio's bands (the nearest is " +
-                  NearestBand(hz / 100) + ")"};
+  int32_t taken = 0;
+  if (!zq::ParseFreqText(typed.c_str(), &taken) && !StoredByRounding(typed, taken)) {
+    return Refusal(Why::OutsideBands, s).Number(hz / 100);
   }
-  if (hz != static_cast<long long>(freq) * 100) {
-    int row = zq::FindBand(freq);
-    uint16_t step = zq::BandTable[row < 0 ? zq::BAND_ROWS - 1 : row].step;
+  // Stepped from all six decimals: only a 12.5 kHz band has half steps below 100 Hz.
+  int row = zq::FindBand(int32_t(hz / 100));
+  if (row < 0 || !zq::BandTable[row].valid) row = zq::FindBand(taken - 1);
+  uint16_t step = zq::BandTable[row < 0 ? zq::BAND_ROWS - 1 : row].step;
+  taken = int32_t(RoundHz(hz, step) / 100);
+  if (hz != static_cast<long long>(taken) * 100) {
     notes.push_back(Shown(s) + " MHz is off the band's " + std::to_string(step / 10) +
                     (step % 10 ? "." + std::to_string(step % 10) : "") + " kHz step: taken as " +
-                    Mhz(freq));
+                    Mhz(taken));
   }
-  return freq;
+  freq = taken;
+  return {};
 }
 
 }  // namespace csv

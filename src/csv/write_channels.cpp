@@ -11,6 +11,14 @@ namespace csv {
 
 namespace {
 
+bool Foreign(const char label[16]) {
+  for (int k = 0; k < 16; ++k) {
+    auto c = static_cast<unsigned char>(label[k]);
+    if (c < 0x20 || c > 0x7E) return true;
+  }
+  return false;
+}
+
 std::string LabelText(const char label[16]) {
   std::string s(label, 16);
   for (char& c : s) {
@@ -70,6 +78,20 @@ std::string Field(const ColumnSpec& col, const zq::MemoryRecord image[], int i) 
 }
 
 }  // namespace
+
+ForeignLabels FindForeignLabels(const zq::MemoryRecord image[zq::RECORD_COUNT]) {
+  ForeignLabels found;
+  bool exported[10] = {};
+  for (int i = 0; i < 100; ++i) {
+    if (!(image[i].Flags & zq::FLAG_HAS_FREQ)) continue;
+    exported[i / 10] = true;
+    if (Foreign(image[i].Label)) found.channels.push_back(i);
+  }
+  for (int b = 0; b < 10; ++b) {
+    if (exported[b] && Foreign(image[zq::BANK_RECORD + b].Label)) found.banks.push_back(b);
+  }
+  return found;
+}
 
 std::string WriteChannels(const zq::MemoryRecord image[zq::RECORD_COUNT]) {
   std::vector<std::string> fields;

@@ -73,6 +73,58 @@ TEST_F(CliTest, DiffSaysEachDifferenceInWordsAndExitsAsDiffDoes) {
   EXPECT_EQ(trouble.err, "zq5270-cli: " + m.dir + "/GONE.DAT: file not found\n");
 }
 
+TEST_F(CliTest, ControlCodesInLabelsAreShownAsEscapesAndTheExportSaysWhichItCannotCarry) {
+  // What a radio can give back: a control code and a byte above 127 in labels.
+  m.WriteFile("A.DAT", test::FullMemoryBytes());
+  m.WriteFile("B.DAT", Edited([](zq::MemoryRecord* image) {
+                std::memcpy(image[2].Label, "A\x01Z            ", 16);
+                std::memcpy(image[9].Label, "\xE9T\\             ", 16);
+                image[zq::BANK_RECORD].Label[0] = '\x7F';
+              }));
+  clitest::Result show = Run({"show", "B"});
+  EXPECT_NE(show.out.find("  A\\x01Z\n"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("  \\xE9T\\\n"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("\n   1  yes      \\x7FHF, LOW\n"), std::string::npos) << show.out;
+
+  clitest::Result diff = Run({"diff", "A", "B"});
+  EXPECT_NE(diff.out.find("channel 3 (bank 1 channel 3): label 'SAY \"HI\"' -> 'A\\x01Z'\n"),
+            std::string::npos)
+      << diff.out;
+  EXPECT_NE(diff.out.find("label 'A, B' -> '\\xE9T\\\\'\n"), std::string::npos) << diff.out;
+
+  clitest::Result exported = Run({"export", "B"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.err,
+            "zq5270-cli: warning: the labels of channels 3, 10 and bank 1 hold characters no CSV "
+            "can carry (control codes, bytes above 127): written as '?' ('zq5270-cli show' shows "
+            "them as \\xNN)\n");
+  EXPECT_EQ(Run({"export", "A"}).err, "");
+
+  // Its export back: the '?' of the CSV is the byte held, which stays.
+  const std::string csvPath = m.tempDir + "/b.csv";
+  std::ofstream(csvPath, std::ios::binary) << exported.out;
+  clitest::Result back = Run({"import", csvPath, "B"});
+  EXPECT_NE(back.err.find("nothing to change"), std::string::npos) << back.err;
+}
+
+TEST_F(CliTest, ShowBankGivesOneBanksPageWithItsEmptyChannels) {
+  m.WriteFile("B.DAT", Edited([](zq::MemoryRecord* image) {
+                image[21].Flags = zq::FLAG_LOCKOUT;  // channel 22 empty
+              }));
+  clitest::Result r = Run({"show", "B", "--bank", "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n     21     3"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n     22     3   --------  L/O"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\n     31 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nBank  Enabled  Label\n   3  yes      "), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3 + 1 + 10 + 2 + 1);
+  clitest::Result json = Run({"show", "B", "--bank", "10", "--json"});
+  size_t numbers = 0;
+  for (size_t at = 0; (at = json.out.find("\"number\"", at)) != std::string::npos; ++at) ++numbers;
+  EXPECT_EQ(numbers, 10u + 1u) << json.out;
+  EXPECT_EQ(Run({"show", "B", "--bank", "11"}).status, 2);
+}
+
 TEST_F(CliTest, ExportWritesTheCsvToStandardOutputOrAFile) {
   m.WriteFile("SAMPLE.DAT", test::FullMemoryBytes());
   zq::MemoryRecord image[zq::RECORD_COUNT];
@@ -167,7 +219,8 @@ TEST_F(ImportTest, AnyRefusedRowWritesNothingUnlessSkipBad) {
 
   r = Run({"import", in, "FIELD", "--skip-bad", "--dry-run"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find(": 1 channel would go into " + m.dir + "/FIELD.DAT; nothing written\n"),
+  EXPECT_NE(r.err.find(": 1 channel would go into " + m.dir +
+                       "/FIELD.DAT, 1 refused row skipped; nothing written\n"),
             std::string::npos);
   EXPECT_EQ(m.ReadFile("FIELD.DAT"), before);
 
@@ -177,7 +230,7 @@ TEST_F(ImportTest, AnyRefusedRowWritesNothingUnlessSkipBad) {
   clitest::Result d = Run({"diff", "BEFORE", "FIELD"});
   EXPECT_EQ(d.out,
             "channel 1 (bank 1 channel 1): frequency 29.0000 -> 146.5200, label 'SIXTEEN CHARS "
-            "OK' -> 'GOOD'\n");
+            "OK' -> 'GOOD', L/O yes -> no\n");
 }
 
 TEST_F(ImportTest, AtPlacesRowsFromAChannelAndKeepsTheRest) {
@@ -189,7 +242,7 @@ TEST_F(ImportTest, AtPlacesRowsFromAChannelAndKeepsTheRest) {
             "channel 99 (bank 10 channel 9): frequency 136.2400 -> 146.5200, label 'SAY \"HI\"' -> "
             "'ONE'\n"
             "channel 100 (bank 10 channel 10): frequency 406.2000 -> 146.5300, label '  LEAD' -> "
-            "'TWO'\n");
+            "'TWO', L/O yes -> no\n");
 }
 
 TEST_F(ImportTest, BadInputAndUnwritableMemoriesChangeNothing) {

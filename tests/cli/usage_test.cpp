@@ -18,6 +18,13 @@ TEST_F(CliTest, HelpListsEverySubcommandOfTheTable) {
     std::string usage = std::string("Usage: zq5270-cli ") + c.name +
                         (*c.synopsis ? std::string(" ") + c.synopsis : "") + "\n";
     EXPECT_EQ(one.out.rfind(usage, 0), 0u) << one.out;
+    // A FILE the synopsis requires has no meaning "without it".
+    std::string synopsis = c.synopsis;
+    bool required = synopsis.rfind("FILE", 0) == 0 || synopsis.find(" FILE") != std::string::npos;
+    if (required) {
+      EXPECT_EQ(one.out.find("without it, the program's current memory"), std::string::npos)
+          << c.name;
+    }
   }
 }
 

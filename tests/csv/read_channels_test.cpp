@@ -99,10 +99,58 @@ TEST(ReadChannels, TableOfCases) {
        "frequency , Extra,LOCATION,name\r\n146.52,zz,5,HERE\r\n",
        0,
        {"5 1465200 'HERE            '"}},
-      {"short rows read as empty fields",
-       "Location,Frequency,Name,Skip\r\n4,146.52\r\n",
+      // A row cut short in a spreadsheet would otherwise clear what its empty fields name.
+      {"a row shorter than the header is refused; blank header cells at its end need no field",
+       "Location,Frequency,Name,Skip,,\r\n4,146.52\r\n5,146.52,A,\r\n6\r\n",
        0,
-       {"4 1465200 '" + std::string(kB16) + "'"}},
+       {"5 1465200 'A               '",
+        "LINE 2: holds 2 fields where the header line names 4 (a row cut short is not read as "
+        "empty fields)",
+        "LINE 4: holds 1 field where the header line names 4"}},
+      {"CHIRP's default row at Location 0 is passed over; the channels stay where they are",
+       kChirpHeader + "\r\n0,,146.010000,,0.600000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n" +
+           Chirp(1, "ONE", "146.520000") + "\r\n" + Chirp(100, "LAST", "146.530000") + "\r\n",
+       0,
+       {"1 1465200 'ONE             '", "100 1465300 'LAST            '",
+        "LINE 2: warning: passed over: Location 0 holds only the default row CHIRP writes"}},
+      {"a Location 0 with a name is a channel of a file numbered from 0",
+       "Location,Name,Frequency\r\n0,CALL,146.01\r\n1,,146.52\r\n",
+       0,
+       {"1 1460100 'CALL            '", "2 1465200 '" + std::string(kB16) + "'",
+        "LINE 2: warning: the Locations start at 0"}},
+      {"six decimals are stepped as written: exact half steps go up",
+       "Location,Frequency\r\n1,446.006250\r\n2,462.568750\r\n3,446.006249\r\n"
+       "4,146.522500\r\n5,956.006250\r\n",
+       0,
+       {"1 4460125 '" + std::string(kB16) + "'", "2 4625750 '" + std::string(kB16) + "'",
+        "3 4460000 '" + std::string(kB16) + "'", "4 1465250 '" + std::string(kB16) + "'",
+        "5 9560125 '" + std::string(kB16) + "'", "LINE 2: warning: taken as 446.0125",
+        "LINE 3: warning: taken as 462.5750", "LINE 4: warning: taken as 446.0000",
+        "LINE 5: warning: taken as 146.5250", "LINE 6: warning: taken as 956.0125"}},
+      {"the unit MHz after a value is taken; a decimal comma gets a hint",
+       "Location,Frequency\r\n1,146.52 MHz\r\n2,146.53mhz\r\n3,\"146,940\"\r\n4,146,940\r\n"
+       "5,MHz\r\n",
+       0,
+       {"1 1465200 '" + std::string(kB16) + "'", "2 1465300 '" + std::string(kB16) + "'",
+        "LINE 4: '146,940' is no frequency in MHz: its decimal mark is ',' (write 146.940)",
+        "LINE 5: holds 3 fields where the header line names 2: is '146,940' a frequency with a "
+        "decimal comma? write it with a point (146.940)",
+        "LINE 6: 'MHz' is no frequency in MHz"}},
+      {"a blank after each comma of the header belongs to the comma, not to the labels",
+       "Location, Name, Frequency\r\n1, CALL, 146.52\r\n2,  TWO, 146.52\r\n",
+       0,
+       {"1 1465200 'CALL            '", "2 1465200 ' TWO            '"}},
+      {"--at says when the rows run past the bank",
+       "Frequency\r\n146.52\r\n146.53\r\n146.54\r\n",
+       19,
+       {"19 1465200 '" + std::string(kB16) + "'", "20 1465300 '" + std::string(kB16) + "'",
+        "21 1465400 '" + std::string(kB16) + "'",
+        "LINE 2: warning: the rows run past bank 2: from channel 19 to channel 21 in bank 3"}},
+      {"bank columns on a row that clears its channel are said not to be used",
+       "Location,Frequency,BankLabel,BankEnabled\r\n3,,AIR,\r\n4,,,\r\n",
+       0,
+       {"3 cleared", "4 cleared",
+        "LINE 2: warning: BankLabel and BankEnabled are not used on a row that clears"}},
       {"no Frequency column", "Location,Name\r\n1,A\r\n", 0, {"FILE: no Frequency column"}},
       {"no Location column", "Name,Frequency\r\nA,146.52\r\n", 0, {"FILE: no Location column"}},
       {"no Location column with --at",
@@ -265,6 +313,49 @@ TEST(ReadChannels, TheFirstRowOfABankDecidesItsLabelAndEnable) {
   EXPECT_TRUE(r.rows[2].hasBankLabel);
   EXPECT_EQ(std::string(r.rows[2].bankLabel, 16), std::string(16, ' '));
   EXPECT_FALSE(r.rows[2].hasBankEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+int Count(const std::vector<csv::Problem>& problems, csv::Severity severity) {
+  int n = 0;
+  for (const csv::Problem& p : problems) n += p.severity == severity;
+  return n;
+}
+
+TEST(ReadChannels, RefusedRowsAreListedBeforeWarningsFillTheScreenful) {
+  // 30 rows with a warning each (each its own message), then three refused rows.
+  std::string text = "Location,Name,Frequency\r\n";
+  for (int i = 1; i <= 30; ++i)
+    text += std::to_string(i) + "," + char('A' + i % 26) + "SEVENTEEN CHARS!,146.52\r\n";
+  text += "31,A,1700\r\n32,B,x\r\n33,C,\"146,52\"\r\n";
+  csv::ReadResult r = csv::ReadChannels(text, 0);
+  std::vector<csv::Problem> shown = r.problems.InLineOrder();
+  EXPECT_EQ(shown.size(), csv::ProblemList::kListed);
+  EXPECT_EQ(Count(shown, csv::Severity::Refusal), 3);
+  EXPECT_EQ(r.problems.Unlisted(csv::Severity::Refusal), 0);
+  EXPECT_EQ(r.problems.Unlisted(csv::Severity::Warning), 30 - 17);
+
+  // Listing all of them.
+  csv::ReadResult all = csv::ReadChannels(text, 0, 0);
+  EXPECT_EQ(all.problems.InLineOrder().size(), 33u);
+  EXPECT_EQ(all.problems.Unlisted(csv::Severity::Warning), 0);
+}
+
+TEST(ReadChannels, ManyRefusedRowsAreOneRunWithItsCount) {
+  std::string text = "Location,Frequency\r\n";
+  for (int i = 0; i < 100'000; ++i) text += "x\r\n";
+  csv::ReadResult r = csv::ReadChannels(text, 0);
+  EXPECT_EQ(r.refusedCount, 100'000);
+  std::vector<csv::Problem> shown = r.problems.InLineOrder();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rows, 100'000);
+  EXPECT_EQ(shown[0].lastLine, 100'001);
+  EXPECT_EQ(shown[0].reason,
+            "holds 1 field where the header line names 2 (a row cut short is not read as empty "
+            "fields)");
 }
 
 }  // namespace

@@ -105,4 +105,58 @@ TEST_F(CsvImageTest, AFullMemoryComesBackThroughExportAndImport) {
             zq::GetMarks(full[zq::HEADER_RECORD]) & zq::BANK_MASK_BITS);
 }
 
+// Which memory a row carries decides its marks where the file has no column for them.
+TEST_F(CsvImageTest, MarksGoWithTheMemoryARowCarries) {
+  struct Case {
+    const char* what;
+    std::string rows;  // after "Location,Name,Frequency"
+    bool replace;
+    // Channel 1 (record 0) and 2 after placing: secure marks, and the priority channel.
+    bool secure1, secure2;
+    uint8_t priority;
+    std::string note;  // a note the placing must give, or ""
+  } cases[] = {
+      {"the channel's own frequency keeps its marks, whatever the name", "1,RENAMED,146.52\n",
+       false, true, false, 0x11, ""},
+      {"a swap: the marks follow their memories", "1,B,162.55\n2,A,146.52\n", false, false, true,
+       0x12, "channel 1 moved to 2: its secure mark and priority follow"},
+      {"a copy elsewhere while the memory stays is a new memory", "2,A,146.52\n", false, true,
+       false, 0x11, ""},
+      {"the same frequency under another name is a new memory", "1,B,162.55\n2,Z,146.52\n", false,
+       false, false, 0x11,
+       "channel 1, the priority channel, holds another memory now; the priority stays on it"},
+      {"--replace moves a memory from a channel the file leaves out", "2,A,146.52\n", true, false,
+       true, 0x12, "channel 1 moved to 2"},
+  };
+  for (const Case& c : cases) {
+    zq::MemoryRecord img[zq::RECORD_COUNT];
+    std::memcpy(img, image, sizeof img);
+    Channel(img[0], zq::FLAG_HAS_FREQ | zq::FLAG_SECURE, 1465200, "A");
+    Channel(img[1], zq::FLAG_HAS_FREQ, 1625500, "B");
+    img[zq::HEADER_RECORD].Flags = 0x11;
+    csv::Placed placed = csv::PlaceChannels(
+        img, csv::ReadChannels("Location,Name,Frequency\n" + c.rows, 0), c.replace);
+    EXPECT_EQ((img[0].Flags & zq::FLAG_SECURE) != 0, c.secure1) << c.what;
+    EXPECT_EQ((img[1].Flags & zq::FLAG_SECURE) != 0, c.secure2) << c.what;
+    EXPECT_EQ(img[zq::HEADER_RECORD].Flags, c.priority) << c.what;
+    std::string notes;
+    for (const csv::Problem& p : placed.notes) notes += p.reason + "\n";
+    if (c.note.empty()) {
+      EXPECT_EQ(notes, "") << c.what;
+    } else {
+      EXPECT_NE(notes.find(c.note), std::string::npos) << c.what << ": " << notes;
+    }
+  }
+}
+
+TEST_F(CsvImageTest, PlacingWhatIsThereAlreadyMarksNothing) {
+  Channel(image[0], zq::FLAG_HAS_FREQ | zq::FLAG_SECURE, 1465200, "A");
+  csv::Placed placed = csv::PlaceChannels(
+      image, csv::ReadChannels("Location,Name,Frequency,BankLabel\n1,A,146.52,   BANK 1\n", 0));
+  EXPECT_FALSE(placed.changed.Any());
+  for (int i = 0; i < zq::RECORD_COUNT; ++i) {
+    EXPECT_EQ(zq::GetMarks(image[i]) & zq::MARK_CHANGED, 0) << i;
+  }
+}
+
 }  // namespace

@@ -115,6 +115,53 @@ def edits_and_json(r):
               [c["name"] for c in ports["com"]] == ["COM1", "COM2"], "ports: %r" % ports)
 
 
+def chirp_round_trip(r):
+    """A CHIRP user's round trip: our export re-saved by CHIRP (our five columns dropped),
+    rows moved and one replaced by a new repeater; every mark comes back on its memory,
+    and importing a memory's own export writes nothing."""
+    import csv as csvlib
+    import io
+    with tempfile.TemporaryDirectory() as data:
+        def ok(args, **kw):
+            p = cli(r, args, data, **kw)
+            check(p.returncode == 0, "%s: status %d: %r" % (args, p.returncode, p.stderr))
+            return p
+
+        ok(["import", "-", "FIELD"], input=b"Location,Name,Frequency,Skip,Secure,Priority\n"
+           b"1,CALL,146.52,,,\n2,FED,162.55,S,Y,\n3,WX,162.40,S,Y,\n4,AIR,121.5,,,Y\n")
+        rows = list(csvlib.reader(io.StringIO(ok(["export", "FIELD"]).stdout.decode())))
+        rows = [row[:18] for row in rows]  # what CHIRP keeps
+        rows[1][1:], rows[2][1:] = rows[2][1:], rows[1][1:]  # channels 1 and 2 swapped
+        rows[3][1:3], rows[3][12] = ["W1XX", "146.610000"], ""  # a new repeater over WX
+        rows[3], rows[4] = rows[4], rows[3]  # the rows in another order, as sorted
+        text = io.StringIO()
+        csvlib.writer(text, lineterminator="\r\n").writerows(rows)
+        back = ok(["import", "-", "FIELD"], input=text.getvalue().encode())
+        check(b"channel 2 moved to 1: its secure mark follows" in back.stderr,
+              "what moved: %r" % back.stderr)
+        shown = json.loads(ok(["show", "--json", "FIELD"]).stdout.decode())
+        ch = {c["number"]: c for c in shown["channels"] if c["frequency"]}
+        got = {n: (c["frequency"], c["label"], c["lockout"], c["secure"], c["priority"])
+               for n, c in ch.items()}
+        want = {1: ("162.5500", "FED", True, True, False),
+                2: ("146.5200", "CALL", False, False, False),
+                3: ("146.6100", "W1XX", False, False, False),
+                4: ("121.5000", "AIR", False, False, True)}
+        check(got == want, "after the round trip: %r" % got)
+
+        with open(os.path.join(data, "FIELD.DAT"), "rb") as f:
+            before = f.read()
+        again = ok(["import", "-", "FIELD"], input=ok(["export", "FIELD"]).stdout)
+        check(b"nothing to change" in again.stderr, "re-import said: %r" % again.stderr)
+        with open(os.path.join(data, "FIELD.DAT"), "rb") as f:
+            check(f.read() == before, "a re-import of the export changed the memory")
+        versions = json.loads(ok(["history", "--json", "FIELD"]).stdout.decode())
+        check(len(versions["versions"]) == 1, "versions kept: %r" % versions["versions"])
+        empty = cli(r, ["import", "-", "FIELD"], data, input=b"Location,Frequency\n")
+        check(empty.returncode == 1 and b"no channels; nothing written" in empty.stderr,
+              "a file without rows: %d %r" % (empty.returncode, empty.stderr))
+
+
 def file_size_limit(r):
     """ulimit -f below a memory's size: the writes fail with a message, and no file of
     the data folder changes, nor is any left half-written."""
@@ -189,7 +236,8 @@ def large_lists(r):
             size += len(rows[-1])
             n += 1
         bad = header + b"".join(rows)
-        for name, text, status in [("empty.csv", empty, 0), ("bad.csv", bad, 1)]:
+        # A list without a channel row is an error, as CHIRP's "No channels found" is.
+        for name, text, status in [("empty.csv", empty, 1), ("bad.csv", bad, 1)]:
             path = os.path.join(data, name)
             with open(path, "wb") as f:
                 f.write(text)
@@ -197,6 +245,8 @@ def large_lists(r):
             lines = p.stderr.decode(errors="replace").splitlines()
             check(p.returncode == status, "%s: status %d: %s" % (name, p.returncode, lines[-3:]))
             check(len(lines) <= 25, "%s: %d lines of messages" % (name, len(lines)))
+            if name == "empty.csv":
+                check(lines[-1].endswith(": no channels; nothing written"), "empty.csv: %s" % lines)
         check(lines[-2].endswith("and %d more refused rows" % (n - 20)), "bad.csv: %s" % lines[-3:])
         with open(field, "rb") as f:
             check(f.read() == before, "FIELD.DAT changed")
@@ -290,6 +340,7 @@ def debian_package(r):
 CASES = [
     ("the companion in pipes, with its statuses", pipes_and_statuses),
     ("the editing subcommands, and --json read back as JSON", edits_and_json),
+    ("a CHIRP round trip keeps every mark on its memory", chirp_round_trip),
     ("a file-size limit fails the writes and changes no file", file_size_limit),
     ("stamps and verify against the virtual radio at a line's pace", transfers_at_a_lines_pace),
     ("a channel list of 16 MB takes little memory and a screenful of messages", large_lists),

@@ -171,6 +171,7 @@ TEST_F(Shell, RefusedEditsSayWhyAndLeaveTheMemoryAlone) {
       {{"set", "FIELD", "1"}, 2, "nothing to set"},
       {{"set", "FIELD", "1", "--secure", "maybe"}, 2, "--secure wants yes or no"},
       {{"bank", "ONE", "1", "--disable"}, 1, "bank 1 is the only enabled bank"},
+      {{"bank", "NONE", "5", "--disable"}, 1, "no bank is enabled in this memory; the radio needs"},
       {{"bank", "FIELD", "11", "--label", "X"}, 2, "'11' is no bank (1 to 10"},
       {{"bank", "FIELD", "1", "--enable", "--disable"}, 2, "give one"},
       {{"sort", "FIELD", "--by", "colour"}, 2, "--by wants frequency or label"},
@@ -184,6 +185,9 @@ TEST_F(Shell, RefusedEditsSayWhyAndLeaveTheMemoryAlone) {
   std::string oneBytes = one.str();
   oneBytes[110 * kRec + 24] = 0x01;
   m.WriteFile("ONE.DAT", oneBytes);
+  std::string noneBytes = one.str();
+  noneBytes[110 * kRec + 24] = 0x00;
+  m.WriteFile("NONE.DAT", noneBytes);
   m.WriteFile("FIELD.DAT", Base());
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.status) << c.why;

@@ -134,4 +134,15 @@ TEST_F(Shell, AnImportKeepsWhatTheMemoryHeldAndDiffReadsTheVersion) {
   EXPECT_NE(err.find("no version '7'"), std::string::npos) << err;
 }
 
+TEST_F(Shell, AnImportThatChangesNothingKeepsNoVersion) {
+  m.WriteFile("FIELD.DAT", Memory("OLD", 2));
+  m.WriteFile("in.csv", "Location,Frequency,Name\n3,146.5200,\n");
+  ASSERT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;
+  std::string imported = m.ReadFile("FIELD.DAT");
+  EXPECT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;
+  EXPECT_NE(err.find("nothing to change; left as it was"), std::string::npos) << err;
+  EXPECT_EQ(m.Ids("FIELD").size(), 1u);
+  EXPECT_TRUE(m.ReadFile("FIELD.DAT") == imported);
+}
+
 }  // namespace

@@ -28,9 +28,11 @@ TEST_F(SharedMemory, EveryWriterIsRefusedWhileZq5270HoldsTheMemory) {
   m.WriteFile("in.csv", "Location,Frequency,Name\n3,146.5200,\n");
   ASSERT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;  // a version to restore
   std::string held = m.ReadFile("FIELD.DAT");
+  // An import that changes something: one that changes nothing writes nothing.
+  m.WriteFile("in2.csv", "Location,Frequency,Name\n3,146.5300,\n");
   ASSERT_EQ(program.Hold(m.dir + "/FIELD.DAT"), "");
   std::vector<std::vector<std::string>> writers = {
-      {"import", m.dir + "/in.csv", "FIELD"},
+      {"import", m.dir + "/in2.csv", "FIELD"},
       {"restore", "FIELD", "1"},
       {"receive", "FIELD"},
       {"send", "FIELD"},

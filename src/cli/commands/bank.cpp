@@ -25,10 +25,15 @@ int BankCommand(Invocation& call) {
 
   MemoryEdit edit(operands[0]);
   if (labelText) std::memcpy(zq::MemoryImage[zq::BANK_RECORD + bank].Label, label, 16);
-  uint16_t mask = zq::BankMask();
+  uint16_t before = zq::BankMask(), mask = before;
   if (enable) mask = uint16_t(mask | (1u << bank));
   if (disable) mask = uint16_t(mask & ~(1u << bank));
-  // As Alt-A, never leave the radio without an enabled bank.
+  // As Alt-A, never leave the radio without an enabled bank. A memory from elsewhere may
+  // hold none enabled already.
+  if (mask == 0 && before == 0) {
+    throw Failure{edit.file().shown,
+                  "no bank is enabled in this memory; the radio needs one ('--enable' one)"};
+  }
   if (mask == 0) {
     throw Failure{edit.file().shown, "bank " + std::to_string(bank + 1) +
                                          " is the only enabled bank; the radio needs one "
