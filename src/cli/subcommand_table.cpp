@@ -100,9 +100,11 @@ const std::vector<Subcommand>& Subcommands() {
        "exactly them.\n"},
       {"ports", PortsCommand, "[--json]", "list the serial devices a radio cable could be on",
        "  --json  the same as one JSON object\n\n"
-       "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
-       "adapters and the built-in ports that answer, what COM1 and COM2 are set to\n"
-       "($ZQ5270_COM1, $ZQ5270_COM2), and whether this user may open each.\n"},
+       "Shows the USB and ACM adapters, each by its /dev/serial/by-id name (which\n"
+       "stays the same wherever it is plugged in: give that to --port or\n"
+       "$ZQ5270_COM1) with its vendor, model and serial number, then the built-in\n"
+       "ports that answer; whether this user may open each, and what COM1 and COM2\n"
+       "are set to ($ZQ5270_COM1, $ZQ5270_COM2).\n"},
       {"receive", ReceiveCommand, "[--port PORT] [--baud N] [FILE]",
        "receive the radio's memory into FILE as F3 does",
        FILE_OPERAND
