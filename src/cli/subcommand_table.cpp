@@ -21,6 +21,7 @@ int SwapCommand(Invocation& call);
 int CopyCommand(Invocation& call);
 int SortCommand(Invocation& call);
 int BankCommand(Invocation& call);
+int HelpCommand(Invocation& call);
 
 // The FILE operand, in the help of every subcommand that takes one.
 #define FILE_OPERAND                                                          \
@@ -66,7 +67,8 @@ const std::vector<Subcommand>& Subcommands() {
        FILE_OPERAND VERSION_OPERAND
        "  --json  every channel and bank as one JSON object (zq5270-cli(1) names\n"
        "          its keys)\n"},
-      {"diff", DiffCommand, "[--json] A B", "say what differs between two memories",
+      {"diff", DiffCommand, "[--json] A[@VERSION] B[@VERSION]",
+       "say what differs between two memories",
        "  A, B    memory names or paths, as FILE elsewhere, or FILE@VERSION for a\n"
        "          version kept in FILE's history (as 'history' lists it)\n"
        "  --json  the differences as one JSON object, one item per field\n\n"
@@ -180,6 +182,8 @@ const std::vector<Subcommand>& Subcommands() {
                  "  --label TEXT         up to 16 characters of 7-bit text\n"
                  "  --enable, --disable  whether the radio scans the bank; the last enabled bank\n"
                  "                       cannot be disabled" EDIT_RESULT},
+      {"help", HelpCommand, "[SUBCOMMAND]", "show the help of a subcommand, as SUBCOMMAND --help",
+       "  SUBCOMMAND  one of those above; without it, this list\n"},
   };
   return table;
 }

@@ -17,8 +17,8 @@
 #include "pc/idle.h"
 #include "pc/memory.h"
 #include "radio/link.h"
-#include "radio/transfers.h"
 #include "radio/read_back.h"
+#include "radio/transfers.h"
 
 namespace cli {
 
