@@ -251,7 +251,10 @@ def debian_package(r):
         listing = t.run_checked(["dpkg-deb", "-c", deb]).stdout
         wanted = ["./usr/bin/%s" % n for n in PROGRAMS] + \
             ["./usr/share/man/man1/%s.gz" % p for p in PAGES] + \
-            ["./usr/share/doc/zq5270/copyright", "./usr/share/doc/zq5270/changelog.gz"]
+            ["./usr/share/doc/zq5270/copyright", "./usr/share/doc/zq5270/changelog.gz",
+             "./usr/share/bash-completion/completions/zq5270-cli",
+             "./usr/share/zsh/vendor-completions/_zq5270-cli",
+             "./usr/share/fish/vendor_completions.d/zq5270-cli.fish"]
         for path in wanted:
             check(re.search(r" %s$" % re.escape(path), listing, re.M), "%s not in the package" % path)
 

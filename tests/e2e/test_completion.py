@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Tab completion of the companion as a shell user gets it: the files installed where
+each shell looks, and bash driven through the installed script (COMP_WORDS, COMP_CWORD)
+for every kind of word: subcommands, options, their values, memory names, versions,
+ports and file names."""
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import tmuxlib as t
+from tmuxlib import check
+
+BASH = "share/bash-completion/completions/zq5270-cli"
+ZSH = "share/zsh/vendor-completions/_zq5270-cli"
+FISH = "share/fish/vendor_completions.d/zq5270-cli.fish"
+LOADER = "/usr/share/bash-completion/bash_completion"
+
+# The words on the command line (the last one being completed), and what bash offers.
+CASES = [
+    (["sh"], ["show"]),
+    (["help", "rec"], ["receive"]),
+    (["sort", "FIELD", "--b"], ["--by", "--bank"]),
+    (["sort", "FIELD", "--by", ""], ["frequency", "label"]),
+    (["sort", "FIELD", "--by", "=", "f"], ["frequency"]),  # bash splits "--by=f" at "="
+    (["receive", "--baud", "9"], ["9600"]),
+    (["show", "f"], ["FIELD"]),  # a memory name, without regard to case
+    (["diff", "FIELD@"], ["FIELD@1", "FIELD@2"]),
+    (["restore", "FIELD", ""], ["1", "2"]),
+    (["send", "--port", "CO"], ["COM1", "COM2"]),
+    (["import", "rep"], ["repeaters.csv"]),  # a file name
+]
+
+
+def install(r, prefix):
+    t.run_checked(["cmake", "--install", r.args.build, "--prefix", prefix], timeout=120)
+    for path in [BASH, ZSH, FISH]:
+        check(os.path.isfile(os.path.join(prefix, path)), path + " is not installed")
+
+
+def data_folder(prefix, d):
+    """FIELD with two versions kept, AIRSHOW, and a CSV file, made by the companion."""
+    data = os.path.join(d, "data")
+    os.makedirs(data)
+    env = dict(os.environ, ZQ5270_DIR=data, PATH=os.path.join(prefix, "bin") + os.pathsep +
+               os.environ["PATH"])
+    demo = os.path.join(t.ROOT, "scripts", "demo-data")
+    shutil.copy(os.path.join(demo, "repeaters.csv"), data)
+    for command in [["import", os.path.join(demo, "sample.csv"), "FIELD"],
+                    ["import", os.path.join(demo, "airshow.csv"), "AIRSHOW"],
+                    ["set", "FIELD", "3", "--label", "GATE"],
+                    ["set", "FIELD", "4", "--label", "GATE 2"]]:
+        t.run_checked(["zq5270-cli"] + command, env=env, cwd=data)
+    return data, env
+
+
+def bash_offers(setup, words, env, cwd):
+    script = setup + "\nCOMP_WORDS=(zq5270-cli %s)\nCOMP_CWORD=%d\n" % (
+        " ".join(shlex.quote(w) for w in words), len(words))
+    script += "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
+    script += "$(complete -p zq5270-cli | sed -n 's/.*-F \\([^ ]*\\).*/\\1/p') zq5270-cli\n"
+    script += "printf '%s\\n' \"${COMPREPLY[@]}\"\n"
+    res = t.run_checked(["bash", "--norc", "--noprofile", "-c", script], env=env, cwd=cwd)
+    return sorted(line for line in res.stdout.splitlines() if line)
+
+
+def bash_completes_every_kind(r):
+    with tempfile.TemporaryDirectory(prefix="zqe2e-complete-") as d:
+        prefix = os.path.join(d, "prefix")
+        install(r, prefix)
+        data, env = data_folder(prefix, d)
+        setups = [". " + shlex.quote(os.path.join(prefix, BASH))]
+        if os.path.exists(LOADER):
+            # As a Debian user gets it: bash-completion loads it on demand by its name.
+            env["XDG_DATA_DIRS"] = os.path.join(prefix, "share") + ":/usr/share"
+            setups.append(". %s; _completion_loader zq5270-cli" % LOADER)
+        for setup in setups:
+            for words, wanted in CASES:
+                got = bash_offers(setup, words, env, data)
+                check(got == sorted(wanted), "%s: bash offers %s for %r, not %s"
+                      % (setup, got, words, wanted))
+
+
+def other_shells(r):
+    with tempfile.TemporaryDirectory(prefix="zqe2e-complete-") as d:
+        prefix = os.path.join(d, "prefix")
+        install(r, prefix)
+        if shutil.which("zsh"):
+            t.run_checked(["zsh", "-n", os.path.join(prefix, ZSH)])
+        if not shutil.which("fish"):
+            raise t.Skip("fish is not installed")
+        data, env = data_folder(prefix, d)
+        # fish's own start-up, which finds vendor completions, without a user's settings.
+        env.update(XDG_DATA_DIRS=os.path.join(prefix, "share") + ":/usr/share", HOME=d,
+                   XDG_CONFIG_HOME=os.path.join(d, "config"))
+        res = t.run_checked(["fish", "-c",
+                             "complete -C'zq5270-cli show FIELD@'"], env=env, cwd=data)
+        got = [line.split("\t")[0] for line in res.stdout.splitlines()]
+        check(got == ["FIELD@1", "FIELD@2"], "fish offers %s" % got)
+
+
+CASES_RUN = [
+    ("bash completes subcommands, options, values, memories, versions, ports, files",
+     bash_completes_every_kind),
+    ("zsh reads its completion, fish completes from the installed one", other_shells),
+]
+
+
+if __name__ == "__main__":
+    sys.exit(t.main(CASES_RUN))
