@@ -1,5 +1,7 @@
 // What Tab completion offers, worked out from the subcommand table: every kind of word
 // the companion takes, and every option its help names.
+#include "cli/completion.h"
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/completion.h"
 #include "cli/ports.h"
 #include "cli/subcommand.h"
 #include "cli_fixture.h"
