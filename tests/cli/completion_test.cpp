@@ -2,10 +2,12 @@
 // the companion takes, and every option its help names.
 #include "cli/completion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 

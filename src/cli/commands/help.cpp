@@ -1,6 +1,9 @@
 // help [SUBCOMMAND]: the help, or a subcommand's, as SUBCOMMAND --help gives it.
 #include "cli/help.h"
 
+#include <string>
+#include <vector>
+
 #include "cli/args.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
