@@ -1,3 +1,4 @@
+// Tab completion worked out from the subcommand table (see completion.h).
 #include "cli/completion.h"
 
 #include <algorithm>
