@@ -34,3 +34,47 @@ _zq5270_cli() {
   return 0
 }
 complete -F _zq5270_cli zq5270-cli
+
+# zq5270 and zq5270-radio: the options their --help lists, a file after an option that
+# takes a PATH or a FILE, and after --baud the speeds the companion beside them offers.
+_zq5270_help_options() {
+  local program=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]} prev= line word last=
+  local -A takes=()
+  local options=()
+  ((COMP_CWORD > 1)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+  [[ -x $program && $program == */* ]] || program=${program##*/}
+  COMPREPLY=()
+  while IFS= read -r line; do
+    [[ $line =~ ^\ +([-/].*) ]] || continue
+    line=${BASH_REMATCH[1]%%  *}  # the column of the options, not their meaning
+    for word in ${line//,/ }; do
+      if [[ $word =~ ^(--?[a-z][a-z-]*|/[A-Z]+)$ ]]; then
+        options+=("$word")
+        last=$word
+      elif [[ -n $last && $word =~ ^[A-Z]+$ ]]; then
+        takes[$last]=$word
+      else
+        break  # the meaning, where one space parts it from the option
+      fi
+    done
+    last=
+  done < <("$program" --help 2>/dev/null)
+  if [[ -n $prev && -n ${takes[$prev]:-} ]]; then
+    if [[ $prev == --baud ]]; then
+      local cli=zq5270-cli
+      [[ $program == */* ]] && cli=${program%/*}/zq5270-cli
+      while IFS= read -r line; do
+        [[ $line == :* ]] || COMPREPLY+=("${line%%$'\t'*}")
+      done < <("$cli" --complete receive --baud "$cur" 2>/dev/null)
+    elif [[ ${takes[$prev]} == @(FILE|PATH) ]]; then
+      local IFS=$'\n'
+      COMPREPLY=($(compgen -f -- "$cur"))
+      compopt -o filenames 2>/dev/null
+    fi
+    return 0
+  fi
+  local IFS=$'\n'
+  COMPREPLY=($(compgen -W "${options[*]}" -- "$cur"))
+  return 0
+}
+complete -F _zq5270_help_options zq5270 zq5270-radio

@@ -267,7 +267,9 @@ def debian_package(r):
             ["./usr/share/doc/zq5270/copyright", "./usr/share/doc/zq5270/changelog.gz",
              "./usr/share/bash-completion/completions/zq5270-cli",
              "./usr/share/zsh/vendor-completions/_zq5270-cli",
-             "./usr/share/fish/vendor_completions.d/zq5270-cli.fish"]
+             "./usr/share/fish/vendor_completions.d/zq5270-cli.fish",
+             "./usr/share/bash-completion/completions/zq5270-radio",
+             "./usr/share/fish/vendor_completions.d/zq5270-radio.fish"]
         for path in wanted:
             check(re.search(r" %s$" % re.escape(path), listing, re.M), "%s not in the package" % path)
 

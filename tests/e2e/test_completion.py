@@ -16,6 +16,10 @@ from tmuxlib import check
 BASH = "share/bash-completion/completions/zq5270-cli"
 ZSH = "share/zsh/vendor-completions/_zq5270-cli"
 FISH = "share/fish/vendor_completions.d/zq5270-cli.fish"
+OTHERS = ["share/bash-completion/completions/zq5270",
+          "share/bash-completion/completions/zq5270-radio",
+          "share/fish/vendor_completions.d/zq5270.fish",
+          "share/fish/vendor_completions.d/zq5270-radio.fish"]
 LOADER = "/usr/share/bash-completion/bash_completion"
 
 # The words on the command line (the last one being completed), and what bash offers.
@@ -32,11 +36,19 @@ CASES = [
     (["send", "--port", "CO"], ["COM1", "COM2"]),
     (["import", "rep"], ["repeaters.csv"]),  # a file name
 ]
+# The other two programs: what their --help lists.
+OTHER_CASES = [
+    (["zq5270", "/"], ["/M", "/VER"]),
+    (["zq5270-radio", "--ba"], ["--bad-priority", "--baud"]),
+    (["zq5270-radio", "--baud", "1"], ["110", "150", "1200", "19200"]),
+    (["zq5270-radio", "--memory", "FIE"], ["FIELD.DAT"]),
+    (["zq5270-radio", "--stamp", ""], []),
+]
 
 
 def install(r, prefix):
     t.run_checked(["cmake", "--install", r.args.build, "--prefix", prefix], timeout=120)
-    for path in [BASH, ZSH, FISH]:
+    for path in [BASH, ZSH, FISH] + OTHERS:
         check(os.path.isfile(os.path.join(prefix, path)), path + " is not installed")
 
 
@@ -56,11 +68,12 @@ def data_folder(prefix, d):
     return data, env
 
 
-def bash_offers(setup, words, env, cwd):
-    script = setup + "\nCOMP_WORDS=(zq5270-cli %s)\nCOMP_CWORD=%d\n" % (
-        " ".join(shlex.quote(w) for w in words), len(words))
+def bash_offers(setup, words, env, cwd, program="zq5270-cli"):
+    script = setup + "\nCOMP_WORDS=(%s %s)\nCOMP_CWORD=%d\n" % (
+        program, " ".join(shlex.quote(w) for w in words), len(words))
     script += "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
-    script += "$(complete -p zq5270-cli | sed -n 's/.*-F \\([^ ]*\\).*/\\1/p') zq5270-cli\n"
+    script += "$(complete -p %s | sed -n 's/.*-F \\([^ ]*\\).*/\\1/p') %s\n" % (
+        program, program)
     script += "printf '%s\\n' \"${COMPREPLY[@]}\"\n"
     res = t.run_checked(["bash", "--norc", "--noprofile", "-c", script], env=env, cwd=cwd)
     return sorted(line for line in res.stdout.splitlines() if line)
@@ -81,6 +94,11 @@ def bash_completes_every_kind(r):
                 got = bash_offers(setup, words, env, data)
                 check(got == sorted(wanted), "%s: bash offers %s for %r, not %s"
                       % (setup, got, words, wanted))
+        for words, wanted in OTHER_CASES:
+            setup = setups[-1].replace("_completion_loader zq5270-cli",
+                                       "_completion_loader " + words[0])
+            got = bash_offers(setup, words[1:], env, data, program=words[0])
+            check(got == sorted(wanted), "bash offers %s for %r, not %s" % (got, words, wanted))
 
 
 def other_shells(r):
@@ -99,6 +117,10 @@ def other_shells(r):
                              "complete -C'zq5270-cli show FIELD@'"], env=env, cwd=data)
         got = [line.split("\t")[0] for line in res.stdout.splitlines()]
         check(got == ["FIELD@1", "FIELD@2"], "fish offers %s" % got)
+        res = t.run_checked(["fish", "-c", "complete -C'zq5270-radio --baud 96'"], env=env,
+                            cwd=data)
+        got = [line.split("\t")[0] for line in res.stdout.splitlines()]
+        check(got == ["9600"], "fish offers %s for zq5270-radio --baud 96" % got)
 
 
 CASES_RUN = [
