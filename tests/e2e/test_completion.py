@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Tab completion of the companion as a shell user gets it: the files installed where
-each shell looks, and bash driven through the installed script (COMP_WORDS, COMP_CWORD)
-for every kind of word: subcommands, options, their values, memory names, versions,
-ports and file names."""
+"""Tab completion as a shell user gets it: the files installed where each shell looks;
+bash driven through the installed script (COMP_WORDS, COMP_CWORD) for every kind of
+word (subcommands, options, their values, memory names, versions, ports, file names);
+zsh's completion system in a zpty and fish's `complete -C` on the installed functions."""
 import os
 import shlex
 import shutil
@@ -101,15 +101,45 @@ def bash_completes_every_kind(r):
             check(got == sorted(wanted), "bash offers %s for %r, not %s" % (got, words, wanted))
 
 
+ZSH_DRIVER = r"""
+zmodload zsh/zpty
+zpty z zsh -f -i
+zpty -w z "fpath=(%(folder)s \$fpath); autoload -U compinit; compinit -u -D"
+# Every word the completion hands to compadd, into the file.
+zpty -w z "compadd() { builtin compadd \"\$@\"; local -a m; builtin compadd -O m \"\$@\"; print -rl -- \$m >> %(out)s; print -r -- '.' >> %(out)s }"
+zpty -w z %(line)s$'\t'
+for i in {1..100}; do [[ -s %(out)s ]] && break; sleep 0.1; done
+sleep 0.5
+zpty -d z
+"""
+
+
+def zsh_offers(prefix, line, env, cwd, d):
+    """What zsh's completion system, with the installed function, offers for the line."""
+    out = os.path.join(d, "zsh-offers")
+    if os.path.exists(out):
+        os.remove(out)
+    script = ZSH_DRIVER % {"folder": shlex.quote(os.path.dirname(os.path.join(prefix, ZSH))),
+                           "out": shlex.quote(out), "line": shlex.quote(line)}
+    t.run_checked(["zsh", "-f", "-c", script], env=env, cwd=cwd, timeout=60)
+    with open(out) as f:
+        return sorted(set(w for w in f.read().splitlines() if w and w != "."))
+
+
 def other_shells(r):
     with tempfile.TemporaryDirectory(prefix="zqe2e-complete-") as d:
         prefix = os.path.join(d, "prefix")
         install(r, prefix)
+        data, env = data_folder(prefix, d)
         if shutil.which("zsh"):
             t.run_checked(["zsh", "-n", os.path.join(prefix, ZSH)])
+            for line, wanted in [("zq5270-cli sort FIELD --by ", ["frequency", "label"]),
+                                 ("zq5270-cli show FIELD@", ["FIELD@1", "FIELD@2"]),
+                                 ("zq5270-cli he", ["help"])]:
+                got = zsh_offers(prefix, line, env, data, d)
+                check(got == wanted, "zsh offers %s for %r, not %s" % (got, line, wanted))
         if not shutil.which("fish"):
             raise t.Skip("fish is not installed")
-        data, env = data_folder(prefix, d)
         # fish's own start-up, which finds vendor completions, without a user's settings.
         env.update(XDG_DATA_DIRS=os.path.join(prefix, "share") + ":/usr/share", HOME=d,
                    XDG_CONFIG_HOME=os.path.join(d, "config"))
@@ -126,7 +156,7 @@ def other_shells(r):
 CASES_RUN = [
     ("bash completes subcommands, options, values, memories, versions, ports, files",
      bash_completes_every_kind),
-    ("zsh reads its completion, fish completes from the installed one", other_shells),
+    ("zsh and fish complete from the installed functions", other_shells),
 ]
 
 
