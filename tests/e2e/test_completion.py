@@ -135,7 +135,9 @@ def other_shells(r):
             t.run_checked(["zsh", "-n", os.path.join(prefix, ZSH)])
             for line, wanted in [("zq5270-cli sort FIELD --by ", ["frequency", "label"]),
                                  ("zq5270-cli show FIELD@", ["FIELD@1", "FIELD@2"]),
-                                 ("zq5270-cli he", ["help"])]:
+                                 ("zq5270-cli he", ["help"]),
+                                 ("zq5270-radio --baud 96", ["9600"]),
+                                 ("zq5270 /", ["/M", "/VER"])]:
                 got = zsh_offers(prefix, line, env, data, d)
                 check(got == wanted, "zsh offers %s for %r, not %s" % (got, line, wanted))
         if not shutil.which("fish"):
