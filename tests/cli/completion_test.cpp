@@ -81,6 +81,12 @@ TEST_F(Completing, EachKindOfWordOffersWhatTheCompanionTakesThere) {
       {{"export", "FIELD", "-o", ""}, {":files"}},
       {{"set", "FIELD", ""}, {}},  // CHANNELS: nothing to guess
       {{"nosuch", ""}, {}},
+      // Words that name nothing the companion can take offer nothing, and fail nothing.
+      {{"show", "/nonexistent/x.dat@"}, {}},
+      {{"show", "FIELD@@"}, {}},
+      {{"show", "\x1b[2J@"}, {}},
+      {{"restore", "a/b/c", ""}, {}},
+      {{"--complete", ""}, {}},
       {{"list", "FIELD", ""}, {}},  // no more operands
   };
   for (const Case& c : cases) {
