@@ -21,6 +21,7 @@ int SwapCommand(Invocation& call);
 int CopyCommand(Invocation& call);
 int SortCommand(Invocation& call);
 int BankCommand(Invocation& call);
+int HelpCommand(Invocation& call);
 
 // The FILE operand, in the help of every subcommand that takes one.
 #define FILE_OPERAND                                                          \
@@ -70,7 +71,8 @@ const std::vector<Subcommand>& Subcommands() {
        "  --bank N  only bank N (1-10): its ten channels, empty ones too, and its\n"
        "            label\n\n"
        "A label character that is not printable ASCII is shown as \\xNN.\n"},
-      {"diff", DiffCommand, "[--json] A B", "say what differs between two memories",
+      {"diff", DiffCommand, "[--json] A[@VERSION] B[@VERSION]",
+       "say what differs between two memories",
        "  A, B    memory names or paths, as FILE elsewhere, or FILE@VERSION for a\n"
        "          version kept in FILE's history (as 'history' lists it)\n"
        "  --json  the differences as one JSON object, one item per field\n\n"
@@ -109,9 +111,11 @@ const std::vector<Subcommand>& Subcommands() {
        "are marked changed, so an update sends exactly them.\n"},
       {"ports", PortsCommand, "[--json]", "list the serial devices a radio cable could be on",
        "  --json  the same as one JSON object\n\n"
-       "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
-       "adapters and the built-in ports that answer, what COM1 and COM2 are set to\n"
-       "($ZQ5270_COM1, $ZQ5270_COM2), and whether this user may open each.\n"},
+       "Shows the USB and ACM adapters, each by its /dev/serial/by-id name (which\n"
+       "stays the same wherever it is plugged in: give that to --port or\n"
+       "$ZQ5270_COM1) with its vendor, model and serial number, then the built-in\n"
+       "ports that answer; whether this user may open each, and what COM1 and COM2\n"
+       "are set to ($ZQ5270_COM1, $ZQ5270_COM2).\n"},
       {"receive", ReceiveCommand, "[--port PORT] [--baud N] [FILE]",
        "receive the radio's memory into FILE as F3 does",
        FILE_OPERAND
@@ -196,6 +200,8 @@ const std::vector<Subcommand>& Subcommands() {
                  "  --label TEXT         up to 16 characters of 7-bit text\n"
                  "  --enable, --disable  whether the radio scans the bank; the last enabled bank\n"
                  "                       cannot be disabled" EDIT_RESULT},
+      {"help", HelpCommand, "[SUBCOMMAND]", "show the help of a subcommand, as SUBCOMMAND --help",
+       "  SUBCOMMAND  one of those above; without it, this list\n"},
   };
   return table;
 }

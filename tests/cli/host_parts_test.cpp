@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/ports.h"
 #include "host/cli/line_printer.h"
@@ -75,7 +77,20 @@ TEST(DriveA, ShowsOneFileOfAnyNameAndReplacesItBesideItself) {
   m.Reboot();  // power-on leaves drive A: empty too
 }
 
-TEST(Ports, ByIdNamesThenAdaptersThenBuiltInPortsWithAUart) {
+// A machine's /dev and /sys as the kernel lays them out for a USB serial adapter (the
+// tty under the interface), an ACM modem (the interface itself) and a built-in port.
+void MakeUsbDevice(const std::string& sys, const std::string& tty, const std::string& device,
+                   const std::string& ttyUnder,
+                   const std::vector<std::pair<const char*, const char*>>& attributes) {
+  namespace fs = std::filesystem;
+  std::string usb = sys + "/devices/pci0000:00/0000:00:14.0/usb1/" + device;
+  fs::create_directories(usb + "/" + ttyUnder);
+  for (auto [name, value] : attributes) std::ofstream(usb + "/" + name) << value << "\n";
+  fs::create_directories(sys + "/class/tty/" + tty);
+  fs::create_directory_symlink(usb + "/" + ttyUnder, sys + "/class/tty/" + tty + "/device");
+}
+
+TEST(Ports, AdaptersByTheirStableNamesWithWhatTheySayOfThemselvesThenBuiltInPorts) {
   test::TestMachine m;
   cli::PortRoots roots{m.tempDir + "/dev", m.tempDir + "/sys"};
   namespace fs = std::filesystem;
@@ -83,20 +98,34 @@ TEST(Ports, ByIdNamesThenAdaptersThenBuiltInPortsWithAUart) {
   for (const char* name : {"ttyUSB1", "ttyUSB0", "ttyACM0", "ttyS0", "ttyS1", "tty0", "null"}) {
     std::ofstream(roots.dev + "/" + name) << "";
   }
-  fs::create_symlink(roots.dev + "/ttyUSB0", roots.dev + "/serial/by-id/usb-FTDI_X-if00-port0");
+  MakeUsbDevice(roots.sys, "ttyUSB0", "1-1", "1-1:1.0/ttyUSB0",
+                {{"idVendor", "0403"},
+                 {"idProduct", "6001"},
+                 {"manufacturer", "FTDI"},
+                 {"product", "FT232R USB UART"},
+                 {"serial", "A1B2C3D4"}});
+  MakeUsbDevice(roots.sys, "ttyACM0", "1-2", "1-2:1.0",
+                {{"idVendor", "1d50"}, {"idProduct", "6018"}, {"product", "Radio\x1b[2Jlink"}});
+  fs::create_symlink("../../ttyUSB0", roots.dev + "/serial/by-id/usb-FTDI_FT232R-if00-port0");
+  fs::create_symlink(roots.dev + "/gone", roots.dev + "/serial/by-id/usb-Old-if00");
   for (auto [name, type] : {std::pair{"ttyS0", "4"}, {"ttyS1", "0"}}) {
     fs::create_directories(roots.sys + "/class/tty/" + name);
     std::ofstream(roots.sys + "/class/tty/" + name + "/type") << type << "\n";
   }
-  std::vector<cli::PortEntry> ports = cli::FindPorts(roots);
   std::vector<std::string> got;
-  for (const cli::PortEntry& p : ports) {
-    got.push_back(p.path.substr(roots.dev.size()) + " " + p.kind +
-                  (p.target.empty() ? "" : " " + p.target.substr(roots.dev.size())));
+  auto shortened = [&](const std::string& path) {
+    return path.rfind(roots.dev, 0) == 0 ? path.substr(roots.dev.size()) : path;
+  };
+  for (const cli::PortEntry& p : cli::FindPorts(roots)) {
+    got.push_back(shortened(p.path) + " " + p.kind +
+                  (p.target.empty() ? "" : " " + shortened(p.target)) + " [" + cli::AdapterText(p) +
+                  "]");
   }
-  EXPECT_EQ(got, (std::vector<std::string>{"/serial/by-id/usb-FTDI_X-if00-port0 by-id /ttyUSB0",
-                                           "/ttyUSB0 USB", "/ttyUSB1 USB", "/ttyACM0 ACM",
-                                           "/ttyS0 built-in"}));
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "/serial/by-id/usb-FTDI_FT232R-if00-port0 USB /ttyUSB0 [FTDI FT232R USB UART, "
+                     "serial A1B2C3D4 (USB 0403:6001)]",
+                     "/ttyUSB1 USB []", "/ttyACM0 ACM [Radio\x1b[2Jlink (USB 1d50:6018)]",
+                     "/ttyS0 built-in []", "/serial/by-id/usb-Old-if00 by-id (nothing) []"}));
   EXPECT_EQ(cli::AccessText(roots.dev + "/ttyUSB0"), "may be opened");
   EXPECT_EQ(cli::AccessText(roots.dev + "/gone"), "not there");
 }

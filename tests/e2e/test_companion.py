@@ -270,6 +270,11 @@ def installed_files(r):
         check(newest.startswith("zq5270 (%s) " % version), "the changelog begins %r" % newest)
         if not shutil.which("man"):
             raise t.Skip("man is not installed: pages not rendered")
+        # The subcommands, as the companion's own help lists them.
+        usage = t.run_checked([os.path.join(prefix, "bin", "zq5270-cli"), "--help"]).stdout
+        listed = usage[usage.index("Subcommands:\n"):].split("\n\n")[0]
+        subcommands = re.findall(r"^  ([a-z]+)  ", listed, re.M)
+        check(len(subcommands) > 15, "subcommands listed: %s" % subcommands)
         for page in PAGES:
             path = os.path.join(prefix, "share", "man", "man1", page + ".gz")
             check(os.path.exists(path), "%s.gz missing" % page)
@@ -280,6 +285,14 @@ def installed_files(r):
             check(shown.returncode == 0 and b"EXIT STATUS" in text,
                   "man -l %s: status %d" % (page, shown.returncode))
             check(shown.stderr == b"", "man -l %s warns: %s" % (page, shown.stderr.decode()))
+            # whatis and apropos find it by its NAME line.
+            t.run_checked(["lexgrog", path])
+            if page == "zq5270-cli.1":
+                examples = text.decode()
+                examples = examples[examples.index("\nEXAMPLES\n"):examples.index("\nSEE ALSO\n")]
+                for name in subcommands:
+                    check(re.search(r"zq5270-cli %s\b" % name, examples),
+                          "no example of %s in zq5270-cli(1)" % name)
             footer = text.rstrip().splitlines()[-1].decode()
             check(footer.split()[0] == "zq5270" and footer.split()[1] == version,
                   "%s's footer is %r, the build is %s" % (page, footer, version))
@@ -301,7 +314,12 @@ def debian_package(r):
         listing = t.run_checked(["dpkg-deb", "-c", deb]).stdout
         wanted = ["./usr/bin/%s" % n for n in PROGRAMS] + \
             ["./usr/share/man/man1/%s.gz" % p for p in PAGES] + \
-            ["./usr/share/doc/zq5270/copyright", "./usr/share/doc/zq5270/changelog.gz"]
+            ["./usr/share/doc/zq5270/copyright", "./usr/share/doc/zq5270/changelog.gz",
+             "./usr/share/bash-completion/completions/zq5270-cli",
+             "./usr/share/zsh/vendor-completions/_zq5270-cli",
+             "./usr/share/fish/vendor_completions.d/zq5270-cli.fish",
+             "./usr/share/bash-completion/completions/zq5270-radio",
+             "./usr/share/fish/vendor_completions.d/zq5270-radio.fish"]
         for path in wanted:
             check(re.search(r" %s$" % re.escape(path), listing, re.M), "%s not in the package" % path)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The README's commands: scripts/demo as a user runs it (twice, in one data folder),
-the companion examples run as written in the shell `scripts/demo --shell` opens there, a demo whose filling fails,
+the examples of the README and the guide run as written in the shell `scripts/demo --shell`
+opens in the folder it made, their links, a demo whose filling fails,
 and the configure both scripts share, which must take a build folder made before."""
 import os
 import re
@@ -35,31 +36,35 @@ def needs_clone_build(r):
         raise t.Skip("scripts/demo uses build/ of the clone, not " + r.args.build)
 
 
-def readme_examples(section, block=0):
-    """The commands of the README's example block under the heading (the first, or the
-    one counted from 0), each with the lines of output shown after it."""
-    text = open(os.path.join(t.ROOT, "README.md")).read()
-    text = text[text.index("\n## %s\n" % section):]
-    end = text.find("\n## ", 1)
-    text = text[:end] if end > 0 else text
-    block = re.findall(r"\n\n((?:    .*\n)+)", text)[block]
+# The pages whose examples run in the demo folder, in the order they are run.
+EXAMPLE_PAGES = ["README.md", "docs/companion.md", "docs/guide.md"]
+
+
+def page_examples(page):
+    """The commands of the page's example blocks (each zq5270-cli line, run in the demo
+    folder), each with the lines of output shown after it."""
+    text = open(os.path.join(t.ROOT, page), encoding="utf-8").read()
     examples = []
-    for line in block.splitlines():
-        line = line[4:]
-        if line.startswith("zq5270-cli "):
-            examples.append((line.split("  #")[0].strip(), []))
-        elif line.strip() and examples:
-            examples[-1][1].append(line)
+    for block in re.findall(r"(?:^|\n)\n((?:    .*\n)+)", text):
+        lines = [line[4:] for line in block.splitlines()]
+        if not any(line.startswith("zq5270-cli ") for line in lines):
+            continue
+        for line in lines:
+            if line.startswith("zq5270-cli "):
+                examples.append((line.split("  #")[0].strip(), []))
+            elif line.strip() and examples and not re.match(r"(cd|export) ", line):
+                examples[-1][1].append(line)
     return examples
 
 
 def run_readme_examples(demo):
     """Run as written: in order, in the shell `scripts/demo --shell` opens in the demo
-    folder, with build/ on the PATH and the demo's radio on COM1, as the README says."""
-    examples = readme_examples("The command-line companion")
-    check(len(examples) > 4, "examples found: %s" % examples)
-    examples += readme_examples("The command-line companion", 1)  # the editing ones
-    examples += readme_examples("If a save fails, and getting a memory back")
+    folder, with build/ on the PATH and the demo's radio on COM1, as the pages say."""
+    examples = []
+    for page in EXAMPLE_PAGES:
+        found = page_examples(page)
+        check(len(found) >= 3, "%s: examples found: %s" % (page, found))
+        examples += found
     env = dict(os.environ, ZQ5270_DEMO_DIR=demo)
     for name in ("ZQ5270_DIR", "ZQ5270_COM1", "ZQ5270_COM2", "ZQ5270_PRINTER"):
         env.pop(name, None)
@@ -100,6 +105,28 @@ def companion_on_the_demo_radio(demo):
     check(img.label(0).strip() == "REPEATER OUT", "AIRSHOW is not the radio's memory")
     link = os.path.join(demo, "radio", "ttyRADIO")
     check(not os.path.lexists(link), "the radio's link outlived the shell")
+
+
+def links_lead_somewhere(r):
+    """Every link between the pages names a file that is there (or one another helper
+    writes: measurements and fleet) and, with a #part, a heading of it."""
+    pages = EXAMPLE_PAGES + ["docs/architecture.md"]
+    written_elsewhere = {"docs/measurements.md", "docs/fleet.md"}
+    for page in pages:
+        text = open(os.path.join(t.ROOT, page), encoding="utf-8").read()
+        for target in re.findall(r"\]\(([^)\s]+)\)", text):
+            if re.match(r"[a-z]+:", target):
+                continue
+            path, _, part = target.partition("#")
+            path = os.path.normpath(os.path.join(os.path.dirname(page), path)) if path else page
+            if path in written_elsewhere and not os.path.exists(os.path.join(t.ROOT, path)):
+                continue
+            check(os.path.exists(os.path.join(t.ROOT, path)), "%s links %s: not there" % (page, target))
+            if part:
+                heads = re.findall(r"^#+ (.*)$", open(os.path.join(t.ROOT, path),
+                                                       encoding="utf-8").read(), re.M)
+                slugs = [re.sub(r"[^a-z0-9 -]", "", h.lower()).replace(" ", "-") for h in heads]
+                check(part in slugs, "%s links %s: no such heading in %s" % (page, target, path))
 
 
 def demo_twice(r):
@@ -229,6 +256,8 @@ CASES = [
      demo_twice),
     ("scripts/demo: a folder whose filling fails is not left half made", demo_fill_fails),
     ("a build folder configured before keeps its generator", configure_keeps_generator),
+    ("the links of the README and the guide lead to pages and headings there",
+     links_lead_somewhere),
     ("a failing command's own messages are in the report", failing_command_says_why),
 ]
 

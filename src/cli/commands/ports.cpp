@@ -1,15 +1,15 @@
 // ports [--json]: the serial devices, what COM1 and COM2 are set to, and who may open them.
 #include "cli/ports.h"
 
-#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/configuration.h"
@@ -24,57 +24,25 @@ namespace cli {
 
 namespace {
 
-std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      if (e->d_name[0] != '.') names.push_back(e->d_name);
-    }
-    closedir(d);
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+// COM1 and COM2 (0 and 1) where they are set to this device, by any of its names.
+std::vector<int> ComPortsOf(const std::string& device) {
+  std::vector<int> found;
+  char resolved[PATH_MAX];
+  std::string real = realpath(device.c_str(), resolved) ? resolved : device;
+  for (int port = 0; port < 2; ++port) {
+    std::string path = host::ComPortPath(port);
+    if ((realpath(path.c_str(), resolved) ? resolved : path) == real) found.push_back(port);
   }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// The kernel names a UART type for a built-in port that has one; 0 means none answered.
-bool UartBehind(const PortRoots& roots, const std::string& name) {
-  std::ifstream type(roots.sys + "/class/tty/" + name + "/type");
-  int value = 0;
-  return type >> value && value != 0;
-}
-
-std::string Padded(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
+  return found;
 }
 
 }  // namespace
-
-std::vector<PortEntry> FindPorts(const PortRoots& roots) {
-  std::vector<PortEntry> ports;
-  std::string byId = roots.dev + "/serial/by-id";
-  for (const std::string& name : Entries(byId)) {
-    std::string path = byId + "/" + name;
-    char target[4096];
-    char* resolved = realpath(path.c_str(), target);
-    ports.push_back({path, resolved ? target : "(nothing)", "by-id"});
-  }
-  for (const char* prefix : {"ttyUSB", "ttyACM"}) {
-    for (const std::string& name : Entries(roots.dev)) {
-      if (StartsWith(name, prefix)) {
-        ports.push_back({roots.dev + "/" + name, "", prefix[3] == 'U' ? "USB" : "ACM"});
-      }
-    }
-  }
-  for (const std::string& name : Entries(roots.dev)) {
-    if (StartsWith(name, "ttyS") && UartBehind(roots, name)) {
-      ports.push_back({roots.dev + "/" + name, "", "built-in"});
-    }
-  }
-  return ports;
-}
 
 std::string AccessText(const std::string& path) {
   if (::access(path.c_str(), R_OK | W_OK) == 0) return "may be opened";
@@ -91,23 +59,6 @@ int PortsCommand(Invocation& call) {
   ArgList args(call);
   bool json = args.Flag("--json");
   args.Operands(0, 0);
-  std::string text;
-  std::vector<std::string> devices, comPorts;
-  std::vector<PortEntry> ports = FindPorts(PortRoots{});
-  if (ports.empty()) text += "No serial devices found.\n";
-  size_t width = 0;
-  for (const PortEntry& p : ports) {
-    width = std::max(width, p.path.size() + (p.target.empty() ? 0 : p.target.size() + 4));
-  }
-  for (const PortEntry& p : ports) {
-    std::string name = p.target.empty() ? p.path : p.path + " -> " + p.target;
-    std::string access = AccessText(p.target.empty() ? p.path : p.target);
-    text += Padded(Printable(name), width) + "  " + Padded(p.kind, 8) + "  " + access + "\n";
-    devices.push_back(JsonObject({{"path", JsonString(p.path)},
-                                  {"target", p.target.empty() ? "null" : JsonString(p.target)},
-                                  {"kind", JsonString(p.kind)},
-                                  {"access", JsonString(access)}}));
-  }
 
   // The program's own port, when its configuration can be read.
   int current = -1;
@@ -116,6 +67,47 @@ int PortsCommand(Invocation& call) {
     current = (zq::Config.PortFlags & zq::PORT_MASK) != 0 ? 1 : 0;
   } catch (const Failure&) {
   }
+
+  std::string text;
+  std::vector<std::string> devices, comPorts;
+  std::vector<PortEntry> ports = FindPorts(SearchedPortRoots());
+  if (ports.empty()) text += "No serial devices found.\n";
+  bool stableNames = false;
+  for (const PortEntry& p : ports) {
+    std::string access = AccessText(p.device());
+    std::string adapter = AdapterText(p);
+    std::string com;
+    std::vector<std::string> comNames;
+    for (int port : ComPortsOf(p.device())) {
+      comNames.push_back(JsonString("COM" + std::to_string(port + 1)));
+      com += (com.empty() ? "" : ", ") + std::string("COM") + std::to_string(port + 1);
+      if (port == current) com += " (the port the program uses)";
+    }
+    std::string what = p.kind == "built-in" ? "built-in port"
+                       : p.kind == "by-id"  ? "a stable name for " + p.target
+                                            : p.kind + " adapter";
+    if (!p.target.empty() && p.kind != "by-id") what += " " + p.target;
+    if (!adapter.empty()) what += ": " + adapter;
+    text += Printable(p.path) + "\n  " + Printable(what) + "\n  " + access +
+            (com.empty() ? "" : "; set as " + com) + "\n";
+    stableNames = stableNames || p.path.find("/by-id/") != std::string::npos;
+    auto orNull = [](const std::string& s) { return s.empty() ? "null" : JsonString(s); };
+    devices.push_back(JsonObject({{"path", JsonString(p.path)},
+                                  {"target", orNull(p.target)},
+                                  {"kind", JsonString(p.kind)},
+                                  {"vendor", orNull(p.vendor)},
+                                  {"model", orNull(p.model)},
+                                  {"serial", orNull(p.serial)},
+                                  {"usb", orNull(p.usbId)},
+                                  {"com", "[" + Joined(comNames) + "]"},
+                                  {"access", JsonString(access)}}));
+  }
+  if (stableNames) {
+    text +=
+        "\nA /dev/serial/by-id name stays the same wherever the adapter is plugged in:\n"
+        "give it to --port or $ZQ5270_COM1.\n";
+  }
+
   text += "\n";
   for (int port = 0; port < 2; ++port) {
     const char* variable = port == 0 ? "ZQ5270_COM1" : "ZQ5270_COM2";

@@ -1,7 +1,5 @@
 // verify [FILE]: the whole radio read back and compared with FILE, in the lines diff
 // prints (FILE -> radio). Exit 0 the same, 1 different, 2 trouble.
-#include "radio/read_back.h"
-
 #include "cli/args.h"
 #include "cli/configuration.h"
 #include "cli/differences.h"
@@ -10,6 +8,7 @@
 #include "cli/messages.h"
 #include "cli/transfer.h"
 #include "pc/idle.h"
+#include "radio/read_back.h"
 #include "radio/transfers.h"
 
 namespace cli {
