@@ -140,23 +140,29 @@ def cell_looks(capture):
 
 def every_look_readable_with_the_selection_marked(r):
     """Each way of asking for colour or monochrome leaves every character of the main
-    screen readable (not hidden, not drawn in the colour of its background) and the
+    screen readable (not hidden, not in the colour of its background, not white on a
+    16-colour light grey, which xterm shows next to white) and the
     selected channel apart from the others; an empty NO_COLOR asks for colour."""
     faults = []
-    for env, args in LOOKS:
-        name = look_name(env, args)
+    for term, (env, args) in [(term, look) for term in ("xterm-256color", "xterm")
+                              for look in LOOKS]:
+        name = "TERM %s, %s" % (term, look_name(env, args))
         s = r.session("looks")
         try:
             s.write("DEFAULT.DAT", dat.sample_image().bytes())
-            s.start(args=args, env=None if env is None else {"NO_COLOR": env})
+            s.start(args=args, env=dict({"TERM": term}, **({} if env is None else
+                                                         {"NO_COLOR": env})))
             t.wait_main_screen(s)
             s.wait_stable()
             rows = cell_looks(s.tmux("capture-pane", "-p", "-e", "-t", "main"))
             if not s.row(25).strip():
                 faults.append("%s: the maker's notice on row 25 is not shown" % name)
+            # In 16 colours the terminal's light grey may be next to its white (xterm's).
+            pale = {str(n) for n in range(9, 16)} if term == "xterm" else set()
             unreadable = [(n, col + 1, look) for n in range(1, 26)
                           for col, (ch, look) in enumerate(rows[n][:80])
-                          if ch != " " and (look[5] or look[0] is not None and look[0] == look[1])]
+                          if ch != " " and (look[5] or look[0] is not None and look[0] == look[1]
+                                            or look[1] == "7" and look[0] in pale)]
             if unreadable:
                 faults.append("%s: %d characters unreadable, the first at row %d column %d "
                               "(%s)" % (name, len(unreadable), *unreadable[0]))

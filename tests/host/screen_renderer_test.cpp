@@ -289,6 +289,38 @@ TEST(ScreenRenderer, MonochromeOnTheConsoleIsItsOwnShadesOfGrey) {
   EXPECT_EQ(host::ShadesOf(0x08).fg, 0);
 }
 
+TEST(ScreenRenderer, SixteenColoursNeverDrawWhiteOnAPaleLightGrey) {
+  // xterm's light grey is next to its white: a bright letter on it gets a dark grey
+  // ground, and a dark one keeps the light grey. The Linux console's grey is the PC's.
+  const struct {
+    uint8_t attr;
+    bool nearWhite;
+    const char* sgr;
+  } cases[] = {
+      // each the change from the blank cells around it (light grey on black)
+      {0x7F, true, "97;100"}, {0x7E, true, "93;100"}, {0x70, true, "30;47"},
+      {0x78, true, "90;47"},  {0x74, true, "31;47"},  {0xFF, true, "5;97;100"},
+      {0x7F, false, "97;47"}, {0x0F, true, "97"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> cells = BlankCells();
+    Put(cells, 3, 5, 'x', c.attr);
+    ScreenRenderer r(ColourDepth::k16);
+    r.SetLightGreyNearWhite(c.nearWhite);
+    std::string out = r.Render(cells.data(), false, Cursor(0, 0, CursorShape::kHidden));
+    size_t x = out.find('x');
+    size_t sgr = out.rfind("\x1b[", x);
+    EXPECT_EQ(out.substr(sgr + 2, x - sgr - 3), c.sgr) << std::hex << int(c.attr);
+  }
+  // In 256 colours and more the grey is the PC's own.
+  std::vector<uint8_t> cells = BlankCells();
+  Put(cells, 3, 5, 'x', 0x7F);
+  ScreenRenderer r(ColourDepth::k256);
+  r.SetLightGreyNearWhite(true);
+  std::string out = r.Render(cells.data(), false, Cursor(0, 0, CursorShape::kHidden));
+  EXPECT_NE(out.find("48;5;" + std::to_string(host::Xterm256Of(7))), std::string::npos);
+}
+
 // How a cell of attribute attr looks on a monochrome screen: the SGR parameters in
 // force when the renderer writes it (renditions), or the attribute the Linux console
 // then holds (its shades of grey).
