@@ -72,7 +72,7 @@ int Usage(const char* argv0) {
       "  ZQ5270_COM2     the serial device behind COM2 (default /dev/ttyS1)\n"
       "  ZQ5270_PRINTER  a file or device (appended to), or |command (default |lp when\n"
       "                  lp is on the PATH, else no printer)\n"
-      "  NO_COLOR        when set, a monochrome display\n"
+      "  NO_COLOR        when set and not empty, a monochrome display\n"
       "  TMPDIR          where a recovery copy goes when it cannot be kept beside the file,\n"
       "                  and the lock files when /run/lock cannot be written\n"
       "  ZQ5270_TRACE    a file every link appends a trace of its bytes to\n"

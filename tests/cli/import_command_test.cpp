@@ -1,5 +1,6 @@
 // import over a memory that holds channels: what a file leaves out is kept, what it
 // empties is cleared, and what the import says comes as FILE:LINE lines, bounded.
+#include <algorithm>
 #include <fstream>
 #include <string>
 

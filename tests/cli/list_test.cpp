@@ -2,6 +2,8 @@
 // failures, which every memory subcommand shares.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "cli_fixture.h"
 #include "support/full_memory.h"
 

@@ -1,6 +1,7 @@
 // show, diff, export and import on memory files of the data folder and elsewhere.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cli_fixture.h"

@@ -82,6 +82,108 @@ def monochrome_selector_highlight(r):
         s.close()
 
 
+# The ways to ask for colour or monochrome: NO_COLOR (not set, empty, set) and /M.
+LOOKS = [(env, args) for env in (None, "", "1") for args in ((), ("/M",))]
+
+
+def look_name(env, args):
+    return "NO_COLOR %s%s" % ("not set" if env is None else repr(env), " with /M" if args else "")
+
+
+def cell_looks(capture):
+    """The rows (1-based) of a capture-pane -e as lists of (character, rendition), the
+    rendition a tuple (foreground, background, bold, faint, reverse, hidden) after the
+    SGR in force (it runs on from row to row)."""
+    fg = bg = None
+    bold = faint = reverse = hidden = False
+    rows = [[]]
+    for line in capture.split("\n"):
+        cells = []
+        for part in re.split(r"(\x1b\[[0-9;:]*m)", line):
+            if part.startswith("\x1b["):
+                codes = part[2:-1].split(";") if part[2:-1] else ["0"]
+                i = 0
+                while i < len(codes):
+                    c = codes[i]
+                    if c in ("", "0"):
+                        fg = bg = None
+                        bold = faint = reverse = hidden = False
+                    elif c in ("38", "48"):
+                        n = 3 if codes[i + 1] == "5" else 5
+                        value = ":".join(codes[i + 1:i + n])
+                        fg, bg = (value, bg) if c == "38" else (fg, value)
+                        i += n - 1
+                    elif c == "1":
+                        bold = True
+                    elif c == "2":
+                        faint = True
+                    elif c == "22":
+                        bold = faint = False
+                    elif c == "7":
+                        reverse = True
+                    elif c == "8":
+                        hidden = True
+                    elif c == "39":
+                        fg = None
+                    elif c == "49":
+                        bg = None
+                    elif c.isdigit() and (30 <= int(c) <= 37 or 90 <= int(c) <= 97):
+                        fg = "%d" % (int(c) % 10 + (8 if int(c) >= 90 else 0))
+                    elif c.isdigit() and (40 <= int(c) <= 47 or 100 <= int(c) <= 107):
+                        bg = "%d" % (int(c) % 10 + (8 if int(c) >= 100 else 0))
+                    i += 1
+            else:
+                cells += [(ch, (fg, bg, bold, faint, reverse, hidden)) for ch in part]
+        rows.append(cells + [(" ", (fg, bg, bold, faint, reverse, hidden))] * (80 - len(cells)))
+    return rows
+
+
+def every_look_readable_with_the_selection_marked(r):
+    """Each way of asking for colour or monochrome leaves every character of the main
+    screen readable (not hidden, not in the colour of its background, not white on a
+    16-colour light grey, which xterm shows next to white) and the
+    selected channel apart from the others; an empty NO_COLOR asks for colour."""
+    faults = []
+    for term, (env, args) in [(term, look) for term in ("xterm-256color", "xterm")
+                              for look in LOOKS]:
+        name = "TERM %s, %s" % (term, look_name(env, args))
+        s = r.session("looks")
+        try:
+            s.write("DEFAULT.DAT", dat.sample_image().bytes())
+            s.start(args=args, env=dict({"TERM": term}, **({} if env is None else
+                                                         {"NO_COLOR": env})))
+            t.wait_main_screen(s)
+            s.wait_stable()
+            rows = cell_looks(s.tmux("capture-pane", "-p", "-e", "-t", "main"))
+            if not s.row(25).strip():
+                faults.append("%s: the maker's notice on row 25 is not shown" % name)
+            # In 16 colours the terminal's light grey may be next to its white (xterm's).
+            pale = {str(n) for n in range(9, 16)} if term == "xterm" else set()
+            unreadable = [(n, col + 1, look) for n in range(1, 26)
+                          for col, (ch, look) in enumerate(rows[n][:80])
+                          if ch != " " and (look[5] or look[0] is not None and look[0] == look[1]
+                                            or look[1] == "7" and look[0] in pale)]
+            if unreadable:
+                faults.append("%s: %d characters unreadable, the first at row %d column %d "
+                              "(%s)" % (name, len(unreadable), *unreadable[0]))
+            for column in (24, 37):                 # the frequency and the label
+                selected, other = rows[12][column - 1][1], rows[13][column - 1][1]
+                if selected == other:
+                    faults.append("%s: the selected channel looks like the others in column "
+                                  "%d (%s)" % (name, column, selected))
+            coloured = any(look[0] is not None or look[1] is not None
+                           for row in rows[1:] for _, look in row)
+            if coloured != (env != "1"):
+                faults.append("%s: %s" % (name, "colour on a monochrome screen" if coloured
+                                          else "no colour"))
+            s.escape()
+            if s.wait_exit() != 0:
+                faults.append("%s: exit status" % name)
+        finally:
+            s.close()
+    check(not faults, "\n  ".join([""] + faults))
+
+
 def console_or_skip():
     n, why = vtlib.spare_console()
     if n is None:
@@ -164,11 +266,56 @@ def linux_console_monochrome(r):
         s.close()
 
 
+def linux_console_every_look(r):
+    """On a virtual console, each way of asking for colour or monochrome: every character
+    readable (its attribute not grey on grey, the maker's notice not black on black), the
+    selected channel apart from the others, and with NO_COLOR only the attributes of the
+    monochrome look."""
+    n = console_or_skip()
+    faults = []
+    for env, args in LOOKS:
+        name = look_name(env, args)
+        s = r.session("vtlooks")
+        c = None
+        try:
+            s.write("DEFAULT.DAT", dat.sample_image().bytes())
+            c = vtlib.Console(s, n)
+            c.start(env=None if env is None else {"NO_COLOR": env}, args=args)
+            c.wait_row(24, lambda row: "F9 Send" in row, "the command bar")
+            vtlib.wait_stable(c)
+            _, _, cells = c.cells()
+            unreadable = [(row + 1, col + 1, a) for row, line in enumerate(cells[:25])
+                          for col, (ch, a) in enumerate(line[:80])
+                          if ch != ord(" ") and a & 0x0F == (a >> 4) & 7]
+            if unreadable:
+                faults.append("%s: %d characters unreadable, the first at row %d column %d "
+                              "(%02X)" % (name, len(unreadable), *unreadable[0]))
+            for column in (24, 37):
+                if c.attrs(12, column, column) == c.attrs(13, column, column):
+                    faults.append("%s: the selected channel looks like the others in column "
+                                  "%d (%02X)" % (name, column, c.attrs(12, column, column)[0]))
+            used = {a for line in cells[:25] for _, a in line[:80]}
+            if env == "1" and not used <= {0x07, 0x0F, 0x70, 0x7F, 0x87, 0x8F, 0xF0, 0xFF}:
+                faults.append("%s: attributes %s" % (
+                    name, " ".join("%02X" % a for a in sorted(used))))
+            c.keys("Escape")
+            if c.wait_exit() != 0:
+                faults.append("%s: exit status" % name)
+        finally:
+            if c:
+                c.close()
+            s.close()
+    check(not faults, "\n  ".join([""] + faults))
+
+
 CASES = [
+    ("every colour and monochrome choice readable, the selection marked",
+     every_look_readable_with_the_selection_marked),
     ("a terminal too small says how to quit", too_small_says_how_to_quit),
     ("the monochrome selector's highlight", monochrome_selector_highlight),
     ("the Linux console's colours and its screen kept", linux_console_colours),
     ("monochrome on the Linux console", linux_console_monochrome),
+    ("every colour and monochrome choice on the Linux console", linux_console_every_look),
 ]
 
 

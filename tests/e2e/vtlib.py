@@ -67,7 +67,7 @@ class Console:
     def write(self, text):
         os.write(self.fd, text)
 
-    def start(self, env=None):
+    def start(self, env=None, args=()):
         environ = dict(os.environ)
         environ.update({
             "ZQ5270_DIR": self.s.data,
@@ -90,7 +90,7 @@ class Console:
                 os.dup2(tty, 1)
                 os.dup2(err, 2)
                 os.chdir(self.s.dir)
-                os.execve(self.s.program, [self.s.program], environ)
+                os.execve(self.s.program, [self.s.program] + list(args), environ)
             finally:
                 os._exit(127)
         os.close(err)

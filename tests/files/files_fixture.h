@@ -1,6 +1,7 @@
 // Helpers for the files tests: memory images as bytes, and a machine whose program
 // lives at C:\ZQ5270.EXE with a given current file.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>

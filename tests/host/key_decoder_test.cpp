@@ -84,6 +84,14 @@ TEST(KeyDecoder, TerminalSequencesGiveDosKeys) {
       {"Backspace both ways", std::string("\x7f\x08", 2), "8/14 8/14"},
       {"printable with scan codes", "a1 Z", "97/30 49/2 32/57 90/44"},
       {"Ctrl-A", "\x01", "1/30"},
+      {"Ctrl-Z stops the job",
+       "a\x1a"
+       "b",
+       "97/30 suspend 98/48"},
+      {"Ctrl-Z inside a paste is no key",
+       "\x1b[200~a\x1a"
+       "b\x1b[201~",
+       "97/30 98/48"},
       {"keypad in application mode", "\x1bOM\x1bOq", "13/28 49/2"},
       // Alt by escape prefix and by the meta bit
       {"Alt letters",

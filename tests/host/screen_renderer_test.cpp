@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -286,6 +287,103 @@ TEST(ScreenRenderer, MonochromeOnTheConsoleIsItsOwnShadesOfGrey) {
   // Black on black stays unseen.
   EXPECT_EQ(host::ShadesOf(0x00), host::ShadesOf(0x08));
   EXPECT_EQ(host::ShadesOf(0x08).fg, 0);
+}
+
+TEST(ScreenRenderer, SixteenColoursNeverDrawWhiteOnAPaleLightGrey) {
+  // xterm's light grey is next to its white: a bright letter on it gets a dark grey
+  // ground, and a dark one keeps the light grey. The Linux console's grey is the PC's.
+  const struct {
+    uint8_t attr;
+    bool nearWhite;
+    const char* sgr;
+  } cases[] = {
+      // each the change from the blank cells around it (light grey on black)
+      {0x7F, true, "97;100"}, {0x7E, true, "93;100"}, {0x70, true, "30;47"},
+      {0x78, true, "90;47"},  {0x74, true, "31;47"},  {0xFF, true, "5;97;100"},
+      {0x7F, false, "97;47"}, {0x0F, true, "97"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> cells = BlankCells();
+    Put(cells, 3, 5, 'x', c.attr);
+    ScreenRenderer r(ColourDepth::k16);
+    r.SetLightGreyNearWhite(c.nearWhite);
+    std::string out = r.Render(cells.data(), false, Cursor(0, 0, CursorShape::kHidden));
+    size_t x = out.find('x');
+    size_t sgr = out.rfind("\x1b[", x);
+    EXPECT_EQ(out.substr(sgr + 2, x - sgr - 3), c.sgr) << std::hex << int(c.attr);
+  }
+  // In 256 colours and more the grey is the PC's own.
+  std::vector<uint8_t> cells = BlankCells();
+  Put(cells, 3, 5, 'x', 0x7F);
+  ScreenRenderer r(ColourDepth::k256);
+  r.SetLightGreyNearWhite(true);
+  std::string out = r.Render(cells.data(), false, Cursor(0, 0, CursorShape::kHidden));
+  EXPECT_NE(out.find("48;5;" + std::to_string(host::Xterm256Of(7))), std::string::npos);
+}
+
+// How a cell of attribute attr looks on a monochrome screen: the SGR parameters in
+// force when the renderer writes it (renditions), or the attribute the Linux console
+// then holds (its shades of grey).
+std::string MonochromeLook(uint8_t attr, bool consoleShades) {
+  std::vector<uint8_t> cells = BlankCells();
+  Put(cells, 3, 5, 'x', attr);
+  ScreenRenderer r(ColourDepth::k16,
+                   consoleShades ? host::CursorStyle::kLinux : host::CursorStyle::kDecscusr);
+  r.SetMonoShades(consoleShades);
+  std::string out = r.Render(cells.data(), true, Cursor(0, 0, CursorShape::kHidden));
+  if (consoleShades) {
+    ConsoleModel console;
+    console.Feed(out);
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", console.attrs[3][5]);
+    return hex;
+  }
+  size_t x = out.find('x');
+  std::string sgr;
+  for (size_t at = out.find("\x1b["); at < x; at = out.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < out.size() && uint8_t(out[end]) < 0x40) ++end;
+    if (end < out.size() && out[end] == 'm') sgr = out.substr(at + 2, end - at - 2);
+  }
+  return sgr;
+}
+
+TEST(ScreenRenderer, ColourPairsOnAMonochromeScreenStayReadableWithTheSelectionApart) {
+  // With /M on a monochrome screen the program draws its colour pairs: the screen folds
+  // them as the monochrome look would, so no cell is grey on grey or not shown at all
+  // (the maker's notice is dark grey on black), and what is selected stands apart.
+  const struct {
+    const char* what;
+    uint8_t selected, other;
+  } pairs[] = {
+      {"selected frequency and the others", 0x2F, 0x1A},
+      {"selected label and the others", 0x6F, 0x1F},
+      {"current bank and the other enabled ones", 0x4F, 0x47},
+      {"enabled bank and disabled one", 0x47, 0x17},
+      {"current disabled bank and the other disabled ones", 0x1F, 0x17},
+      {"highlighted command label and the others", 0x9F, 0x1F},
+  };
+  for (bool shades : {false, true}) {
+    for (int a = 0; a < 256; ++a) {
+      std::string look = MonochromeLook(uint8_t(a), shades);
+      if (shades) {
+        int shown = std::stoi(look, nullptr, 16);
+        EXPECT_NE(shown & 0x0F, (shown >> 4) & 7) << std::hex << a << " shows as " << look;
+      } else {
+        EXPECT_EQ(look.find("38;"), std::string::npos) << std::hex << a;
+        EXPECT_EQ(("0;" + look + ";").find(";8;"), std::string::npos)
+            << std::hex << a << " is not shown: " << look;
+      }
+    }
+    for (const auto& p : pairs) {
+      EXPECT_NE(MonochromeLook(p.selected, shades), MonochromeLook(p.other, shades))
+          << p.what << (shades ? " on the console" : "");
+    }
+  }
+  // The eight attributes the monochrome mapping makes are shown as they were.
+  for (uint8_t m : {0x07, 0x0F, 0x70, 0x7F, 0x87, 0x8F, 0xF0, 0xFF}) {
+    EXPECT_EQ(host::MonochromeAttributeOf(m), m) << std::hex << int(m);
+  }
 }
 
 TEST(LinuxConsole, AlternateScreenFromTheKernelThatHasIt) {

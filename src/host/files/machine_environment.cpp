@@ -15,7 +15,9 @@ pc::MachineConfig MachineConfigFromEnvironment() {
   pc::MachineConfig config;
   config.dataDir = DataDirPath(EnvOr("ZQ5270_DIR", "."));
   config.tempDir = EnvOr("TMPDIR", "/tmp");
-  config.monochrome = std::getenv("NO_COLOR") != nullptr;
+  // The convention: present and not an empty string.
+  const char* noColour = std::getenv("NO_COLOR");
+  config.monochrome = noColour && *noColour;
   return config;
 }
 

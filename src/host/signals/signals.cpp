@@ -141,6 +141,12 @@ void StopSelf() {
   Install(SIGTSTP, OnSuspend, SA_RESTART);
 }
 
+void StopJob() {
+  signal(SIGTSTP, SIG_DFL);
+  kill(0, SIGTSTP);  // this process too: it stops here until continued
+  Install(SIGTSTP, OnSuspend, SA_RESTART);
+}
+
 void ResetSignalState() {
   termination.store(0);
   windowChanged.store(false);

@@ -22,8 +22,11 @@ bool TakeWindowChange();
 bool TakeSuspend();
 bool TakeContinue();
 
-// Stops the process as Ctrl-Z does; returns once it is continued.
+// Stops this process alone (a stop signal sent to it); returns once it is continued.
 void StopSelf();
+// Stops the whole job (the process group) as the terminal's own Ctrl-Z does, so a
+// script that started the program stops with it; returns once it is continued.
+void StopJob();
 
 // Forgets every noted signal (for tests that run the host repeatedly).
 void ResetSignalState();

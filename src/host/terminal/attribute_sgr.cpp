@@ -62,6 +62,25 @@ int Xterm256Of(uint8_t pcColour) {
   return best;
 }
 
+uint8_t MonochromeAttributeOf(uint8_t attr) {
+  int fg = attr & 0x0F, bg = (attr >> 4) & 7, blink = attr & 0x80;
+  if (bg == 0 || bg == 1) {
+    bg = 0;
+  } else if (bg == 5) {
+    bg = 0;
+    fg = fg == 15 ? 7 : 15;
+  } else {
+    bg = 7;
+  }
+  if (fg >= 9) {
+    fg = 15;
+  } else if (fg >= 1) {
+    fg = 7;
+  }
+  if (fg == bg) fg = fg == 0 ? 7 : 0;
+  return uint8_t(blink | bg << 4 | fg);
+}
+
 Rendition RenditionOf(uint8_t attr, bool mono) {
   Rendition r;
   r.mono = mono;

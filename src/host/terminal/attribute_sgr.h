@@ -22,6 +22,14 @@ struct Rendition {
 // a monochrome adapter the same bits give intensity, underline and reverse video.
 Rendition RenditionOf(uint8_t attr, bool mono);
 
+// Any attribute folded onto the eight a monochrome screen tells apart (normal, bright,
+// reverse and bright reverse, each with or without blink) the way the program's own
+// monochrome mapping folds colour pairs: those eight stay as they are, and the colour
+// pairs drawn under /M on a monochrome screen keep every cell readable and a selection
+// apart from its neighbours, where the adapter itself would show grey on grey, nothing,
+// or a selected field like the others.
+uint8_t MonochromeAttributeOf(uint8_t attr);
+
 // A monochrome attribute in the adapter's own shades of grey (black, grey, dark grey,
 // white), for a terminal whose underline and faint are colours of its own.
 Rendition ShadesOf(uint8_t attr);

@@ -7,6 +7,7 @@ namespace host {
 
 namespace {
 constexpr uint8_t ESC = 0x1b;
+constexpr uint8_t kCtrlZ = 0x1a;
 // A sequence longer than this is garbage and is dropped whole.
 constexpr size_t kMaxSequence = 64;
 const std::string kPasteEnd = "\x1b[201~";
@@ -102,6 +103,13 @@ size_t KeyDecoder::ParseOne(size_t pos, bool force) {
   uint8_t b = uint8_t(buf_[pos]);
   if (b == ESC) return ParseEscape(pos, force);
   if (b >= 0x80) return ParseUtf8(pos, force, false);
+  if (b == kCtrlZ) {
+    // The terminal's suspend character is switched off: the host stops the job itself.
+    InputEvent e;
+    e.kind = InputEvent::kSuspend;
+    out_.push_back(e);
+    return 1;
+  }
   EmitAscii(b, 0);
   return 1;
 }

@@ -16,7 +16,7 @@ struct InputEvent {
     kKittyReply,   // the terminal answered the keyboard protocol query
     kFocusOut,     // the terminal lost focus: held keys are no longer known
     kInterrupt,    // Ctrl-C reported as a key (the terminal raised no signal)
-    kSuspend,      // Ctrl-Z reported as a key
+    kSuspend,      // Ctrl-Z, as its byte or reported as a key
     kCursorStyle,  // the terminal reported its cursor style: ascii is the DECSCUSR number
   };
   Kind kind = kKey;

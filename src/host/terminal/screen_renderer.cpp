@@ -79,7 +79,13 @@ std::string ScreenRenderer::Render(const uint8_t* cells, bool mono, const Cursor
       bool changed = !valid_ || mono != shadowMono_ || shadow_[i] != ch || shadow_[i + 1] != attr;
       if (!changed) continue;
       MoveTo(out, row, column);
-      Rendition r = mono && monoShades_ ? ShadesOf(attr) : RenditionOf(attr, mono);
+      uint8_t shown = mono ? MonochromeAttributeOf(attr) : attr;
+      Rendition r = mono && monoShades_ ? ShadesOf(shown) : RenditionOf(shown, mono);
+      // White on light grey (the chosen entry, and every field of /M's greys) would be
+      // unreadable there.
+      if (lightGreyNearWhite_ && depth_ == ColourDepth::k16 && !r.mono && r.bg == 7 && r.fg >= 9) {
+        r.bg = 8;
+      }
       SetRendition(out, r);
       if (r.invisible) {
         out += ' ';

@@ -38,6 +38,9 @@ class ScreenRenderer {
   // Draw a monochrome screen in shades of grey rather than renditions (the Linux console,
   // which shows underline and faint as colours).
   void SetMonoShades(bool on) { monoShades_ = on; }
+  // In 16 colours, a terminal whose light grey is next to its white (xterm, and most
+  // but the Linux console): a bright letter on light grey gets a dark grey ground.
+  void SetLightGreyNearWhite(bool on) { lightGreyNearWhite_ = on; }
 
   // Forget what the terminal shows: the next frame clears it and draws every cell.
   void Invalidate() {
@@ -64,6 +67,7 @@ class ScreenRenderer {
   ColourDepth depth_;
   CursorStyle style_;
   bool monoShades_ = false;
+  bool lightGreyNearWhite_ = false;
   bool valid_ = false;
   uint8_t shadow_[kScreenRows * kScreenColumns * 2] = {};
   bool shadowMono_ = false;

@@ -50,6 +50,7 @@ TerminalHost::TerminalHost()
   altScreen_ =
       linuxConsole_ ? consoleAlt : !(term_.rfind("vt1", 0) == 0 || term_.rfind("vt2", 0) == 0);
   renderer_.SetMonoShades(linuxConsole_);
+  renderer_.SetLightGreyNearWhite(!linuxConsole_);
   InstallSignalHandlers();
   serial_[0] = MakeComPort(0);
   serial_[1] = MakeComPort(1);

@@ -49,7 +49,10 @@ class TerminalHost : public pc::Host {
   int64_t lastFrameMs_ = 0;  // when a serial wait last drew one
   bool SizeFits();
   void HandleSignals();
-  void Suspend();
+  // Gives the terminal back, stops (the whole job, or this process alone) and takes
+  // the terminal again once continued.
+  void Suspend(bool wholeJob);
+  bool jobStopAsked_ = false;  // Ctrl-Z was read
   void Write(const std::string& bytes);
 
   // Input.

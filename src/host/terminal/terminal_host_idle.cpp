@@ -193,11 +193,12 @@ void TerminalHost::HandleEvents() {
         renderer_.SetStyleToRestore(e.ascii);
         UpdateLeaveSequence();
         break;
+      // As the terminal's own keys would, these signal the whole job.
       case InputEvent::kInterrupt:
-        kill(getpid(), SIGINT);
+        kill(0, SIGINT);
         break;
       case InputEvent::kSuspend:
-        kill(getpid(), SIGTSTP);
+        jobStopAsked_ = true;  // stopped between two frames, the terminal given back
         break;
     }
   }

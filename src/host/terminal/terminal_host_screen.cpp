@@ -109,16 +109,24 @@ void TerminalHost::Frame() {
   UpdateLeaveSequence();
 }
 
-void TerminalHost::Suspend() {
+void TerminalHost::Suspend(bool wholeJob) {
   bool wasTaken = taken_;
   GiveBack();
-  StopSelf();
+  if (wholeJob) {
+    StopJob();
+  } else {
+    StopSelf();
+  }
   TakeContinue();  // our own continue: the take-over below redraws anyway
   if (wasTaken) TakeOver();
 }
 
 void TerminalHost::HandleSignals() {
-  if (TakeSuspend()) Suspend();
+  if (TakeSuspend()) Suspend(false);  // a stop signal sent to this process
+  if (jobStopAsked_) {
+    jobStopAsked_ = false;
+    Suspend(true);
+  }
   if (TakeContinue() && taken_ && !inputDead_) {
     // Stopped and continued by someone else: the modes may have been changed meanwhile.
     ReapplyRawMode();

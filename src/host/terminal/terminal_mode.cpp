@@ -46,8 +46,8 @@ bool TakeTerminal(int fd, const std::string& enter) {
   struct termios t;
   if (tcgetattr(fd, &t) != 0) return false;
   g.saved = t;
-  // Raw input with signals kept, so Ctrl-C and Ctrl-Z still reach us as signals. The quit
-  // key would dump core without giving the terminal back: it is no key here.
+  // Raw input with signals kept, so Ctrl-C still reaches the whole job as a signal. The
+  // quit key would dump core without giving the terminal back: it is no key here.
   t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_oflag &= ~tcflag_t(OPOST);
   t.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | IEXTEN);
@@ -58,6 +58,9 @@ bool TakeTerminal(int fd, const std::string& enter) {
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  // Ctrl-Z comes as a byte: the terminal is given back before the job stops, where the
+  // terminal's own suspend would stop a script around us while we still held it.
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
   g.raw = t;
   g.fd = fd;
   if (tcsetattr(fd, TCSAFLUSH, &t) != 0) return false;
