@@ -11,9 +11,12 @@
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "host/files/data_dir.h"
+#include "host/safety/safety_net.h"
 #include "memory/config.h"
 #include "pc/cp437.h"
 #include "pc/dos.h"
+#include "pc/idle.h"
+#include "pc/machine.h"
 
 namespace cli {
 
@@ -127,18 +130,51 @@ void RefuseNonMemory(const MemoryFile& f) {
   }
 }
 
+namespace {
+// Another companion holds a memory for the milliseconds of its change: it is waited for,
+// saying so after a moment, up to a bound.
+constexpr int64_t kSayWaitingAfterUs = 500'000;
+constexpr int64_t kWaitAtMostUs = 30'000'000;
+
+int64_t MicrosOfDay() {
+  pc::LocalTime t = pc::host().Now();
+  return ((int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1'000'000 + t.micro;
+}
+}  // namespace
+
 void HoldMemory(const MemoryFile& f) {
   SelectMemory(f);
-  if (zq::HoldImageFile()) return;
-  std::string holder = Printable(zq::ImageHolder);
-  // Another companion holds a memory only for the length of its own change.
-  if (holder.rfind(std::string(kProgramName) + " ", 0) == 0) {
-    throw Failure{f.shown, "being changed by " + holder +
-                               "; nothing was changed (try again once it has ended)"};
+  char path[80];
+  zq::MakeDatPath(path, zq::Config.FileName);
+  int64_t start = MicrosOfDay();
+  bool told = false;
+  for (;;) {
+    char holder[pc::DOS_HOLDER_SIZE];
+    int r = pc::DosHoldFile(path, holder);
+    if (r == 0) return;
+    std::string text = Printable(holder);
+    if (r != -pc::DOSERR_SHARING_VIOLATION) {
+      throw Failure{f.shown,
+                    "cannot be locked against other programs (" + text + "); nothing was changed"};
+    }
+    if (text.rfind(std::string(kProgramName) + " ", 0) != 0) {
+      throw Failure{f.shown, "open in " + text +
+                                 ", which would save over any change made here; nothing was "
+                                 "changed (end it there, or take it to another memory with F7)"};
+    }
+    int64_t waited = MicrosOfDay() - start;
+    if (waited < 0) waited += 86'400'000'000;  // past midnight
+    if (waited > kWaitAtMostUs) {
+      throw Failure{f.shown, "being changed by " + text +
+                                 " for over 30 seconds; nothing was changed (try again once "
+                                 "it has ended)"};
+    }
+    if (!told && waited >= kSayWaitingAfterUs) {
+      Note(std::string(kProgramName) + ": " + f.shown + ": waiting for " + text);
+      told = true;
+    }
+    pc::Idle(pc::Wait::Tick);
   }
-  throw Failure{f.shown, "open in " + holder +
-                             ", which would save over any change made here; nothing was "
-                             "changed (end it there, or take it to another memory with F7)"};
 }
 
 void SaveMemory(const MemoryFile& f) {
@@ -153,8 +189,13 @@ void SaveMemory(const MemoryFile& f) {
   int changedBehind = zq::ChangedBehindCount;
   zq::SaveImageIfChanged();
   if (zq::ChangedBehindCount > changedBehind) {
-    Note("  " + f.shown + " was changed by another program meanwhile; what it held is kept " +
-         "in its history");
+    // Said as it is: kept in the history, in a copy, or nothing to keep (an emptied file).
+    host::SafetyNet* safety = host::BoundSafetyNet();
+    std::string where = safety ? safety->KeptWhere(pc::DosHostPath(f.dosPath.c_str())) : "";
+    Note("  " + f.shown + " was changed by another program meanwhile; " +
+         (where.empty()            ? std::string("it held no memory to keep")
+          : where == "its history" ? "what it held is kept in its history"
+                                   : "what it held is kept in " + Printable(where)));
   }
   if (!zq::ImageChanged) return;
   zq::ImageChanged = 0;

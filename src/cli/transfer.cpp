@@ -17,8 +17,8 @@
 #include "pc/idle.h"
 #include "pc/memory.h"
 #include "radio/link.h"
-#include "radio/transfers.h"
 #include "radio/read_back.h"
+#include "radio/transfers.h"
 
 namespace cli {
 
@@ -231,6 +231,8 @@ int RunTransfer(Invocation& call, Transfer kind) {
     throw UsageError{"update sends what changed in a memory; 'send' sends a version whole"};
   }
   if (!read.version) HoldMemory(file);  // refused before the link, not after it
+  // Read again under the lock: a writer that came in between is not saved over.
+  if (!read.version && kind != Transfer::Receive) LoadMemory(file);
   SelectMemory(file);
   // A version is only read: it goes to the radio as it is, and FILE is not saved over;
   // a transfer that never reached the radio changed nothing to save.

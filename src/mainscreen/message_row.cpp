@@ -24,7 +24,7 @@ void ShowMessage(int code) {
 void ShowHolder() {
   SetColours(14, 0);
   MoveCursor(23, 12);
-  char text[128];
+  char text[256];
   std::snprintf(text, sizeof text, "Also open in %s: the history keeps both saves", ImageHolder);
   ScreenPrintf("%.69s", text);
 }

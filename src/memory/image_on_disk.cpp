@@ -24,7 +24,13 @@ uint8_t knownBytes[IMAGE_SIZE];
 int HoldImageFile() {
   char path[80];
   MakeDatPath(path, Config.FileName);
-  return pc::DosHoldFile(path, ImageHolder) == 0 ? 1 : 0;
+  // A memory that cannot be held at all is the host's to report; only another holder
+  // is the program's to show.
+  if (pc::DosHoldFile(path, ImageHolder) != -pc::DOSERR_SHARING_VIOLATION) {
+    ImageHolder[0] = 0;
+    return 1;
+  }
+  return 0;
 }
 
 void ResetImageFiles() {

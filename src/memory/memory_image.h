@@ -64,10 +64,11 @@ void LoadImage();
 void SaveImageIfChanged();
 
 // Holds the current memory file for this program, so that programs sharing the data
-// folder leave it alone: 1, or 0 when another program has it open (named in ImageHolder,
-// "zq5270 (pid 1234)"). Holding another file gives back the one held before.
+// folder leave it alone: 1 (also when the host cannot hold it at all, which the host
+// reports), or 0 when another program has it open (named in ImageHolder, "zq5270 (pid
+// 1234)"). Holding another file gives back the one held before.
 int HoldImageFile();
-extern char ImageHolder[64];
+extern char ImageHolder[192];  // room for pc::DOS_HOLDER_SIZE
 // The memory files (DOS paths) another program changed while this one had them loaded:
 // each was saved over here, the host keeping what it held in the history.
 constexpr int CHANGED_BEHIND_KEPT = 8;

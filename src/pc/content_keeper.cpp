@@ -34,6 +34,11 @@ bool BeforeReplacing(const std::string& hostPath) {
   return bound && InDataFolder(hostPath) && bound->Replacing(hostPath);
 }
 
+int BeforeLosing(const std::string& hostPath) {
+  if (BeforeReplacing(hostPath) || !bound || !InDataFolder(hostPath)) return 0;
+  return bound->MayLose(hostPath) ? 0 : -DOSERR_ACCESS_DENIED;
+}
+
 int DosKeepContent(const char* path) {
   std::string hostPath;
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;

@@ -79,8 +79,9 @@ int DosGetAttributes(const char* path);  // function 43h
 // The file the program works on, held from other programs sharing the data folder until
 // the program holds another, gives it back (an empty path) or ends. 0 when held (or
 // there is nothing to hold it with), -DOSERR_SHARING_VIOLATION when another program holds
-// it: its name and pid go into holder (room for DOS_HOLDER_SIZE), "zq5270 (pid 1234)".
-constexpr size_t DOS_HOLDER_SIZE = 64;
+// it: its name and pid go into holder (room for DOS_HOLDER_SIZE), "zq5270 (pid 1234)";
+// -DOSERR_ACCESS_DENIED when it cannot be held at all, the reason in holder.
+constexpr size_t DOS_HOLDER_SIZE = 192;
 int DosHoldFile(const char* path, char* holder);
 
 // Directory search, functions 4Eh and 4Fh.

@@ -117,7 +117,7 @@ int DosCreate(const char* path, uint8_t attr) {
   struct stat st;
   if (::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;
-  BeforeReplacing(hostPath);
+  if (int r = BeforeLosing(hostPath); r < 0) return r;
   mode_t perm = (attr & DOSATTR_READ_ONLY) ? 0444 : 0666;
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, perm);
   if (fd < 0) return DosErrorFromErrno(errno);
@@ -207,7 +207,7 @@ int DosDelete(const char* path) {
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;  // as DOS refuses it
-  BeforeReplacing(hostPath);
+  if (int r = BeforeLosing(hostPath); r < 0) return r;
   return ::unlink(hostPath.c_str()) == 0 ? 0 : DosErrorFromErrno(errno);
 }
 
@@ -216,7 +216,7 @@ int DosRename(const char* from, const char* to) {
   if (int r = ResolveDosPath(from, false, src); r < 0) return r;
   if (int r = ResolveDosPath(to, true, dst); r < 0) return r;
   if (!IsRegularFile(src) || IsReadOnly(dst)) return -DOSERR_ACCESS_DENIED;
-  BeforeReplacing(dst);
+  if (int r = BeforeLosing(dst); r < 0) return r;
   return ReplaceHostFile(src, dst);
 }
 

@@ -12,6 +12,7 @@
 #include "files/files_fixture.h"
 #include "history_fixture.h"
 #include "pc/dos.h"
+#include "support/file_access.h"
 
 namespace {
 
@@ -90,23 +91,47 @@ TEST(MemoryHistory, AMemoryBehindALinkOrNamedBeyondAsciiIsKeptToo) {
   EXPECT_TRUE(m.reports.empty());
 }
 
-TEST(MemoryHistory, AVersionThatCannotBeKeptIsReportedAndTheFileStillReplaced) {
+// What no version holds is never saved over: a content the history cannot take goes
+// into a recovery copy of its own in the private state folder (drive T: here), said
+// where; with no room there either, the save is refused and the file left as it was.
+TEST(MemoryHistory, AVersionThatCannotBeKeptGoesIntoACopyOrTheFileIsNotReplaced) {
   HistoryMachine m;
   m.WriteFile(".history", "in the way");  // no folder can be made there
   m.WriteFile("AIR.DAT", Memory("OLD"));
   m.WriteFile("NEW.$$$", Memory("NEW"));
   EXPECT_EQ(pc::DosRename("C:\\NEW.$$$", "C:\\AIR.DAT"), 0);
   EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("NEW"));
-  ASSERT_EQ(m.reports.size(), 1u);
+  ASSERT_EQ(m.reports.size(), 2u);
   EXPECT_NE(m.reports[0].find("AIR.DAT"), std::string::npos) << m.reports[0];
   EXPECT_NE(m.reports[0].find("Not a directory"), std::string::npos) << m.reports[0];
+  std::string prefix = "the old content of AIR.DAT is kept in " + m.tempDir + "/AIR-";
+  ASSERT_EQ(m.reports[1].rfind(prefix, 0), 0u) << m.reports[1];
+  std::string copy = m.reports[1].substr(prefix.size() - m.tempDir.size() - 5);
+  copy = copy.substr(0, copy.find(" instead"));
+  EXPECT_TRUE(historytest::ReadPath(copy) == Memory("OLD")) << copy;
+  struct stat st;
+  ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  ::chmod(m.tempDir.c_str(), 0500);  // and no copy either: nothing is replaced
+  m.WriteFile("NEW.$$$", Memory("NEWER"));
+  {
+    test::NoFileOverride asUser;
+    EXPECT_EQ(pc::DosRename("C:\\NEW.$$$", "C:\\AIR.DAT"), -pc::DOSERR_ACCESS_DENIED);
+    EXPECT_EQ(pc::DosDelete("C:\\AIR.DAT"), -pc::DOSERR_ACCESS_DENIED);
+  }
+  ::chmod(m.tempDir.c_str(), 0700);
+  EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("NEW"));
+  EXPECT_NE(m.reports.back().find("no copy of the old content of AIR.DAT could be kept"),
+            std::string::npos)
+      << m.reports.back();
 }
 
 TEST(MemoryHistory, IdsAreReadBackOnlyInTheirOwnForm) {
   struct Case {
     const char* text;
     bool valid;
-    int sequence;  // 0: the dated form of earlier releases
+    long long sequence;  // 0: the dated form of earlier releases
   } cases[] = {
       {"1-20240305-140709", true, 1},  {"1234567-20240305-140709", true, 1234567},
       {"20240305-140709", true, 0},    {"20240305-140709-2", true, 0},
@@ -118,7 +143,7 @@ TEST(MemoryHistory, IdsAreReadBackOnlyInTheirOwnForm) {
   };
   for (const Case& c : cases) {
     pc::LocalTime when;
-    int sequence = -1;
+    long long sequence = -1;
     EXPECT_EQ(host::ParseHistoryId(c.text, when, sequence), c.valid) << c.text;
     if (c.valid) {
       EXPECT_EQ(sequence, c.sequence) << c.text;

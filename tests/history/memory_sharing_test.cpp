@@ -12,7 +12,6 @@
 #include "files/files_fixture.h"
 #include "history_fixture.h"
 #include "host/safety/memory_locks.h"
-#include "host/safety/owner_lock.h"
 #include "memory/memory_image.h"
 #include "pc/file_sharing.h"
 #include "support/machine.h"
@@ -32,14 +31,17 @@ void EditFirstLabel(char c) {
 
 std::string Pid(pid_t pid) { return " (pid " + std::to_string(pid) + ")"; }
 
+// "" when held, else who holds it or why it cannot be.
+std::string Who(const pc::Holding& held) { return held.text; }
+
 // The program of the test machine, holding memories as zq5270 does.
 struct SharingMachine : HistoryMachine {
-  host::MemoryLocks program{dir, "zq5270"};
-  host::MemoryLocks other{dir, "zq5270-cli"};
+  host::MemoryLocks program{"zq5270"};
+  host::MemoryLocks other{"zq5270-cli"};
   SharingMachine() { pc::BindFileSharing(&program); }
   ~SharingMachine() { pc::BindFileSharing(nullptr); }
   std::string OtherHolds(const std::string& file) {
-    std::string holder = other.Hold(dir + "/" + file);
+    std::string holder = Who(other.Hold(dir + "/" + file));
     other.Release();
     return holder;
   }
@@ -96,7 +98,7 @@ TEST(MemorySharing, AnUnchangedFileIsSavedOverWithoutAWord) {
 TEST(MemorySharing, AMemoryOpenInAnotherProgramIsSaidOnTheMessageRow) {
   SharingMachine m;
   m.WriteFile("DEFAULT.DAT", Memory("MINE"));
-  ASSERT_EQ(m.other.Hold(m.dir + "/DEFAULT.DAT"), "");
+  ASSERT_EQ(Who(m.other.Hold(m.dir + "/DEFAULT.DAT")), "");
   std::string row;
   m.host.Then([&] { row = test::RowText(23, 12, 80); });
   m.host.Keys("\x1b");
@@ -108,7 +110,7 @@ TEST(MemorySharing, AMemoryOpenInAnotherProgramIsSaidOnTheMessageRow) {
 TEST(MemorySharing, AMemoryLeftByTheOtherProgramIsHeldFromTheNextCommandOn) {
   SharingMachine m;
   m.WriteFile("DEFAULT.DAT", Memory("MINE"));
-  ASSERT_EQ(m.other.Hold(m.dir + "/DEFAULT.DAT"), "");
+  ASSERT_EQ(Who(m.other.Hold(m.dir + "/DEFAULT.DAT")), "");
   std::string before, after;
   m.host.Then([&] {
     m.other.Release();  // the other program ends
@@ -123,7 +125,8 @@ TEST(MemorySharing, AMemoryLeftByTheOtherProgramIsHeldFromTheNextCommandOn) {
 }
 
 // A lock is a flock: a killed holder leaves nothing that keeps others out; a memory
-// given by a path into the data folder is the same memory; files elsewhere are not held.
+// given by any path or link to it is the same memory, wherever its folder is; the lock
+// lives beside it, in its hidden folder, and is gone once given back.
 TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
   std::string dir = std::filesystem::temp_directory_path() / ("zqlocks" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -131,8 +134,8 @@ TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
   ASSERT_EQ(pipe(ready), 0);
   pid_t child = fork();
   if (child == 0) {
-    host::MemoryLocks held(dir, "zq5270");
-    bool ok = held.Hold(dir + "/AIR.DAT").empty();
+    host::MemoryLocks held("zq5270");
+    bool ok = held.Hold(dir + "/AIR.DAT").state == pc::Holding::State::Held;
     (void)!write(ready[1], ok ? "y" : "n", 1);
     pause();
     _exit(0);
@@ -140,22 +143,24 @@ TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
   char answer = 0;
   ASSERT_EQ(read(ready[0], &answer, 1), 1);
   EXPECT_EQ(answer, 'y');
-  host::MemoryLocks locks(dir, "zq5270-cli");
-  EXPECT_EQ(locks.Hold(dir + "/./air.dat"), "zq5270" + Pid(child));
-  EXPECT_EQ(locks.Hold("/tmp/AIR.DAT"), "") << "a file outside the data folder";
+  host::MemoryLocks locks("zq5270-cli");
+  pc::Holding busy = locks.Hold(dir + "/./air.dat");
+  EXPECT_EQ(busy.state, pc::Holding::State::Busy);
+  EXPECT_EQ(busy.text, "zq5270" + Pid(child));
   std::ofstream(dir + "/AIR.DAT") << "air";
   std::filesystem::create_symlink(dir + "/AIR.DAT", dir + "/ALIAS.DAT");
-  EXPECT_EQ(locks.Hold(dir + "/ALIAS.DAT"), "zq5270" + Pid(child))
+  std::filesystem::create_directories(dir + "/elsewhere");
+  std::filesystem::create_symlink(dir + "/AIR.DAT", dir + "/elsewhere/OTHER.DAT");
+  EXPECT_EQ(Who(locks.Hold(dir + "/ALIAS.DAT")), "zq5270" + Pid(child))
       << "a link in the data folder to a memory held there";
+  EXPECT_EQ(Who(locks.Hold(dir + "/elsewhere/OTHER.DAT")), "zq5270" + Pid(child))
+      << "a link from another folder";
+  EXPECT_TRUE(std::filesystem::exists(dir + "/.history/AIR/.lock"));
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  EXPECT_EQ(locks.Hold(dir + "/AIR.DAT"), "");
+  EXPECT_EQ(Who(locks.Hold(dir + "/AIR.DAT")), "");
   locks.Release();
-  for (const auto& entry : std::filesystem::directory_iterator(host::LockFolder())) {
-    std::string name = entry.path().filename();
-    EXPECT_FALSE(name.starts_with("zq5270-memory-") && name.ends_with("-AIR.lock"))
-        << name << " left when given back";
-  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/.history/AIR/.lock")) << "left when given back";
   close(ready[0]);
   close(ready[1]);
   std::filesystem::remove_all(dir);

@@ -88,13 +88,14 @@ TEST(ProgramHistory, AnOldContentTheHistoryCannotTakeIsKeptAsideAndSaidWhere) {
   }
   ::chmod(m.dir.c_str(), 0755);
   EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
-  std::string copy = m.tempDir + "/DEFAULT.OLD";
-  ASSERT_TRUE(std::filesystem::exists(copy));
-  bool said = false;
+  std::string said = "the old content of DEFAULT.DAT is kept in ";
+  std::string copy;
   for (const std::string& r : m.reports) {
-    said = said || r == "the old content of DEFAULT.DAT is kept in " + copy + " instead";
+    if (r.rfind(said, 0) == 0) copy = r.substr(said.size(), r.size() - said.size() - 8);
   }
-  EXPECT_TRUE(said) << (m.reports.empty() ? "" : m.reports.back());
+  ASSERT_EQ(copy.rfind(m.tempDir + "/DEFAULT-", 0), 0u)
+      << (m.reports.empty() ? "" : m.reports.back());
+  EXPECT_TRUE(historytest::ReadPath(copy) == Memory("BEFORE"));
 }
 
 }  // namespace

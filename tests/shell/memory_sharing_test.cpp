@@ -14,8 +14,8 @@ std::string Memory(const std::string& label) { return filestest::OneChannelMemor
 
 class SharedMemory : public shelltest::Shell {
  protected:
-  host::MemoryLocks companion{m.dir, "zq5270-cli"};
-  host::MemoryLocks program{m.dir, "zq5270"};
+  host::MemoryLocks companion{"zq5270-cli"};
+  host::MemoryLocks program{"zq5270"};
   void SetUp() override {
     Shell::SetUp();
     pc::BindFileSharing(&companion);
@@ -28,7 +28,7 @@ TEST_F(SharedMemory, EveryWriterIsRefusedWhileZq5270HoldsTheMemory) {
   m.WriteFile("in.csv", "Location,Frequency,Name\n3,146.5200,\n");
   ASSERT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;  // a version to restore
   std::string held = m.ReadFile("FIELD.DAT");
-  ASSERT_EQ(program.Hold(m.dir + "/FIELD.DAT"), "");
+  ASSERT_EQ(program.Hold(m.dir + "/FIELD.DAT").text, "");
   std::vector<std::vector<std::string>> writers = {
       {"import", m.dir + "/in.csv", "FIELD"},
       {"restore", "FIELD", "1"},
@@ -50,11 +50,14 @@ TEST_F(SharedMemory, EveryWriterIsRefusedWhileZq5270HoldsTheMemory) {
   EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
 
   // Another companion in the middle of its own change is no program to end.
-  host::MemoryLocks other{m.dir, "zq5270-cli"};
-  ASSERT_EQ(other.Hold(m.dir + "/FIELD.DAT"), "");
+  host::MemoryLocks other{"zq5270-cli"};
+  ASSERT_EQ(other.Hold(m.dir + "/FIELD.DAT").text, "");
   EXPECT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 1);
+  EXPECT_NE(err.find("FIELD.DAT: waiting for zq5270-cli (pid " + std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << err;
   EXPECT_NE(err.find("FIELD.DAT: being changed by zq5270-cli (pid " + std::to_string(getpid()) +
-                     "); nothing was changed (try again once it has ended)"),
+                     ") for over 30 seconds; nothing was changed (try again once it has ended)"),
             std::string::npos)
       << err;
 }

@@ -121,7 +121,7 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_NE(err.find(c.next), std::string::npos) << err;
     EXPECT_EQ(Label(m.ReadFile("FIELD.DAT"), 0), Label(Memory("MINE"), 0));
-    EXPECT_FALSE(std::filesystem::exists(m.dir + "/.history/FIELD"))
+    EXPECT_TRUE(m.Ids("FIELD").empty())
         << "a transfer that wrote nothing to the radio leaves the file alone";
     EXPECT_EQ(radio.writes, 0);
     EXPECT_EQ(err.find("in part"), std::string::npos) << err;
