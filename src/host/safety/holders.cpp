@@ -54,9 +54,10 @@ std::vector<pid_t> ProcessesWithOpen(dev_t dev, ino_t ino, bool isDevice) {
   return out;
 }
 
-std::vector<pid_t> FlockHolders(dev_t dev, ino_t ino) {
+std::vector<pid_t> FlockHolders(dev_t dev, ino_t ino, bool& listed) {
   std::vector<pid_t> out;
   FILE* locks = std::fopen("/proc/locks", "re");
+  listed = locks != nullptr;
   if (!locks) return out;
   char line[256];
   while (std::fgets(line, sizeof line, locks)) {

@@ -13,8 +13,9 @@ namespace host {
 // inode), or on the device (rdev) when isDevice.
 std::vector<pid_t> ProcessesWithOpen(dev_t dev, ino_t ino, bool isDevice);
 
-// The processes holding an flock on the file (device and inode), from /proc/locks.
-std::vector<pid_t> FlockHolders(dev_t dev, ino_t ino);
+// The processes holding an flock on the file (device and inode), from /proc/locks;
+// listed says whether that list could be read.
+std::vector<pid_t> FlockHolders(dev_t dev, ino_t ino, bool& listed);
 
 // "zq5270 (pid 1234)": the command name the kernel holds for the process, printable.
 std::string DescribeProcess(pid_t pid);

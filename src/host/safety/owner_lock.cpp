@@ -28,7 +28,7 @@ bool StillThere(int fd, int folder, const std::string& name) {
 
 pc::Holding OwnerLock::Take(int folder, const std::string& name, const std::string& program) {
   Release();
-  for (int tries = 0; tries < 3; ++tries) {
+  for (int tries = 0; tries < 20; ++tries) {
     std::string why;
     Fd fd = OpenSafetyFile(folder, name, O_RDWR | O_CREAT, why);
     // One of the memory's other users made it without write for this one: a lock
@@ -36,7 +36,12 @@ pc::Holding OwnerLock::Take(int folder, const std::string& name, const std::stri
     if (!fd.ok() && why == std::strerror(EACCES)) fd = OpenSafetyFile(folder, name, O_RDONLY, why);
     if (!fd.ok()) return {pc::Holding::State::Refused, "its lock file " + name + ": " + why};
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return {pc::Holding::State::Busy, Holder(fd.get())};
+      if (errno == EWOULDBLOCK) {
+        std::string holder = Holder(fd.get());
+        // Given back between the two looks: try again.
+        if (holder.empty()) continue;
+        return {pc::Holding::State::Busy, holder};
+      }
       return {pc::Holding::State::Refused,
               "its lock file " + name + " cannot be locked: " + std::strerror(errno)};
     }
@@ -65,7 +70,13 @@ std::string OwnerLock::Holder(int fd) {
   if (::fstat(fd, &st) != 0) return "another program";
   // The kernel's list of flocks says who holds it; failing that (a file system that
   // shows other numbers there), whoever has it open.
-  std::vector<pid_t> open = FlockHolders(st.st_dev, st.st_ino);
+  bool listed = false;
+  std::vector<pid_t> open = FlockHolders(st.st_dev, st.st_ino, listed);
+  // The kernel lists no one: the lock was given back since it was found taken.
+  if (listed && open.empty() && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    ::flock(fd, LOCK_UN);
+    return "";
+  }
   if (open.empty()) open = ProcessesWithOpen(st.st_dev, st.st_ino, false);
   char content[96] = {};
   char program[64] = {};

@@ -27,7 +27,8 @@ class OwnerLock {
   void Release();
   bool Held() const { return fd_.ok(); }
 
-  // Who holds the lock file open on fd: "zq5270 (pid 1234)", else "another program".
+  // Who holds the lock file open on fd: "zq5270 (pid 1234)", else "another program";
+  // "" when no one holds it any more.
   static std::string Holder(int fd);
 
  private:

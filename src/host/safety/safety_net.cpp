@@ -167,7 +167,7 @@ pc::Holding SafetyNet::Hold(const std::string& hostPath) {
   pc::Holding held = locks_.Hold(hostPath);
   if (held.state == pc::Holding::State::Refused && options_.reportUnlockable) {
     Tell(Printable(Base(hostPath)) + " cannot be locked against other programs (" + held.text +
-         "); the history keeps what a save replaces");
+         "); a change made to it meanwhile is named at exit");
   }
   return held;
 }

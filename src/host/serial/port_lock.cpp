@@ -13,7 +13,8 @@ namespace host {
 
 std::string PortHolder(const struct stat& node) {
   // The one with the flock, else whoever has the line open (a peer's own end aside).
-  for (pid_t pid : FlockHolders(node.st_dev, node.st_ino)) return DescribeProcess(pid);
+  bool listed;
+  for (pid_t pid : FlockHolders(node.st_dev, node.st_ino, listed)) return DescribeProcess(pid);
   for (pid_t pid : ProcessesWithOpen(node.st_rdev, 0, true)) {
     if (pid != ::getpid()) return DescribeProcess(pid);
   }
