@@ -1,12 +1,16 @@
 // Programs sharing a data folder: zq5270 holds the memory it has open, and a memory
 // changed behind its back is kept in the history and told at exit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "files/files_fixture.h"
@@ -14,6 +18,7 @@
 #include "host/safety/memory_locks.h"
 #include "memory/memory_image.h"
 #include "pc/file_sharing.h"
+#include "support/file_access.h"
 #include "support/machine.h"
 
 namespace {
@@ -163,6 +168,99 @@ TEST(MemorySharing, LocksEndWithTheirProgramAndFollowTheFileNotItsName) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/.history/AIR/.lock")) << "left when given back";
   close(ready[0]);
   close(ready[1]);
+  std::filesystem::remove_all(dir);
+}
+
+// Whatever is found at the lock's place, a lock is either held or refused with the
+// reason, at once: a FIFO never hangs the look, a link is never followed, a file
+// claiming "zq5270 1" names no one, and a lock file nobody holds is taken.
+TEST(MemorySharing, WhatIsFoundAtTheLockIsHeldOrRefusedWithTheReasonNeverHangs) {
+  std::string dir = std::filesystem::temp_directory_path() / ("zqplant" + std::to_string(getpid()));
+  std::string lock = dir + "/.history/AIR/.lock";
+  using State = pc::Holding::State;
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    State state;
+    const char* says;
+  } cases[] = {
+      {"a FIFO", [&] { ::mkfifo(lock.c_str(), 0666); }, State::Refused, "not a regular file"},
+      {"a link", [&] { std::filesystem::create_symlink(dir + "/elsewhere", lock); }, State::Refused,
+       "a symbolic link"},
+      {"a stale lock file naming pid 1", [&] { std::ofstream(lock) << "zq5270 1\n"; }, State::Held,
+       ""},
+      {"a hidden folder that is a link",
+       [&] {
+         std::filesystem::remove_all(dir + "/.history");
+         std::filesystem::create_directories(dir + "/other");
+         std::filesystem::create_directory_symlink(dir + "/other", dir + "/.history");
+       },
+       State::Refused, "a symbolic link, not a folder"},
+      {"a folder that cannot be written", [&] { ::chmod((dir + "/.history/AIR").c_str(), 0555); },
+       State::Refused, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/.history/AIR");
+    c.plant();
+    host::MemoryLocks locks("zq5270-cli");
+    pc::Holding held;
+    {
+      test::NoFileOverride asUser;
+      held = locks.Hold(dir + "/AIR.DAT");
+    }
+    EXPECT_EQ(held.state, c.state) << held.text;
+    EXPECT_NE(held.text.find(c.says), std::string::npos) << held.text;
+    locks.Release();
+    ::chmod((dir + "/.history/AIR").c_str(), 0755);
+  }
+
+  // Held by a process that writes "zq5270 1" in it: the kernel names the real holder.
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/.history/AIR");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+    bool ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(fd, "zq5270 1\n", 9) == 9;
+    (void)!write(ready[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  host::MemoryLocks locks("zq5270-cli");
+  pc::Holding busy = locks.Hold(dir + "/AIR.DAT");
+  EXPECT_EQ(busy.state, State::Busy);
+  EXPECT_NE(busy.text.find("(pid " + std::to_string(child) + ")"), std::string::npos) << busy.text;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(locks.Hold(dir + "/AIR.DAT").state, State::Held);
+  close(ready[0]);
+  close(ready[1]);
+  std::filesystem::remove_all(dir);
+}
+
+// In a folder every user may write, a hidden folder another user made there is not the
+// memory's: its lock (and what it says) is refused, never believed.
+TEST(MemorySharing, AHiddenFolderPlantedByAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant as another user";
+  std::string dir =
+      std::filesystem::temp_directory_path() / ("zqshared" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir + "/.history/AIR");
+  ::chmod(dir.c_str(), 01777);
+  ASSERT_EQ(::chown((dir + "/.history").c_str(), 4242, 4242), 0);
+  host::MemoryLocks locks("zq5270-cli");
+  pc::Holding held = locks.Hold(dir + "/AIR.DAT");
+  EXPECT_EQ(held.state, pc::Holding::State::Refused);
+  EXPECT_NE(held.text.find("made by another user where every user may write"), std::string::npos)
+      << held.text;
+  ::chmod(dir.c_str(), 0755);  // a folder only its users may write: theirs to share
+  EXPECT_EQ(locks.Hold(dir + "/AIR.DAT").state, pc::Holding::State::Held);
+  locks.Release();
   std::filesystem::remove_all(dir);
 }
 

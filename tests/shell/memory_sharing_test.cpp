@@ -1,7 +1,11 @@
 // The companion never changes a memory a zq5270 has open: each way it writes one is
 // refused, naming the program, before anything is done; once the program lets go it works.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "cli/messages.h"
 #include "files/files_fixture.h"
 #include "host/safety/memory_locks.h"
 #include "pc/file_sharing.h"
@@ -11,6 +15,7 @@
 namespace {
 
 std::string Memory(const std::string& label) { return filestest::OneChannelMemory(label); }
+using cli::Printable;
 
 class SharedMemory : public shelltest::Shell {
  protected:
@@ -60,6 +65,36 @@ TEST_F(SharedMemory, EveryWriterIsRefusedWhileZq5270HoldsTheMemory) {
                      ") for over 30 seconds; nothing was changed (try again once it has ended)"),
             std::string::npos)
       << err;
+}
+
+// A lock that cannot be taken never turns the lock off: the edit is refused with the
+// reason, also for a memory whose name can have no lock or history beside it.
+TEST_F(SharedMemory, AnEditWhoseLockCannotBeTakenIsRefusedWithTheReason) {
+  struct Case {
+    std::string file;   // in the data folder
+    std::string plant;  // a FIFO at this path of the data folder, when not empty
+    std::string says;
+  } cases[] = {
+      {"FIELD.DAT", ".history/FIELD/.lock", "not a regular file"},
+      {"\x01"
+       "AIR.DAT",
+       "", "a control character"},
+      {".SECRET.DAT", "", "a leading '.'"},
+      {std::string(210, 'L') + ".DAT", "", "over 200 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Printable(c.file.substr(0, 20)));
+    m.WriteFile(c.file, Memory("MINE"));
+    if (!c.plant.empty()) {
+      std::filesystem::create_directories(m.dir + "/" + c.plant.substr(0, c.plant.rfind('/')));
+      ASSERT_EQ(::mkfifo((m.dir + "/" + c.plant).c_str(), 0666), 0);
+    }
+    EXPECT_EQ(Run({"set", m.dir + "/" + c.file, "1", "--label", "CHANGED"}), 1);
+    EXPECT_NE(err.find("cannot be locked against other programs ("), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
+    EXPECT_TRUE(m.ReadFile(c.file) == Memory("MINE"));
+  }
 }
 
 }  // namespace

@@ -33,7 +33,11 @@ pc::Holding OwnerLock::Take(int folder, const std::string& name, const std::stri
     Fd fd = OpenSafetyFile(folder, name, O_RDWR | O_CREAT, why);
     // One of the memory's other users made it without write for this one: a lock
     // needs no more than reading.
-    if (!fd.ok() && why == std::strerror(EACCES)) fd = OpenSafetyFile(folder, name, O_RDONLY, why);
+    if (!fd.ok() && why == std::strerror(EACCES)) {
+      std::string readOnly;
+      fd = OpenSafetyFile(folder, name, O_RDONLY, readOnly);
+      if (!fd.ok() && readOnly != std::strerror(ENOENT)) why = readOnly;
+    }
     if (!fd.ok()) return {pc::Holding::State::Refused, "its lock file " + name + ": " + why};
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) {
