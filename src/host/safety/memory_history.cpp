@@ -20,6 +20,8 @@ namespace host {
 namespace {
 // A memory file is the radio's image byte for byte.
 constexpr size_t kMemoryFileSize = 2886;
+// A version a second for 30000 years.
+constexpr long long kHighestNumber = 999'999'999'999;
 constexpr const char* kFolder = kHistoryFolder;
 constexpr const char* kLeftAlone = "not a regular file; left alone";
 
@@ -140,8 +142,9 @@ std::vector<HistoryVersion> MemoryHistory::List(int folder, const std::string& m
       Tell(Printable(v.path) + ": " + kLeftAlone);
       continue;
     }
-    // A file of another length is no version of ours: not listed, numbered or pruned.
-    if (st.st_size != off_t(kMemoryFileSize)) continue;
+    // A file of another length, or a number no history of ours reaches, is no version
+    // of ours: not listed, numbered or pruned (so the numbers never run out).
+    if (st.st_size != off_t(kMemoryFileSize) || sequence > kHighestNumber) continue;
     highest = std::max(highest, sequence);
     out.push_back(v);
   }
