@@ -19,6 +19,14 @@ class ContentKeeper {
     (void)hostPath;
     return true;
   }
+  // A new scratch file (open descriptor, its path in scratch) from which target will be
+  // replaced by a rename, on target's file system; -errno when the host keeps none for
+  // target, and the DOS layer's caller makes one beside it.
+  virtual int CreateScratch(const std::string& target, std::string& scratch) {
+    (void)target;
+    (void)scratch;
+    return -38;  // ENOSYS
+  }
   // The content of hostPath that Replacing could not keep is in the host file copy
   // instead.
   virtual void KeptAside(const std::string& hostPath, const std::string& copy) {

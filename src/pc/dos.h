@@ -14,6 +14,7 @@ namespace pc {
 
 // DOS error codes, returned negated by the file services.
 enum : int {
+  DOSERR_INVALID_FUNCTION = 1,
   DOSERR_FILE_NOT_FOUND = 2,
   DOSERR_PATH_NOT_FOUND = 3,
   DOSERR_TOO_MANY_OPEN = 4,
@@ -61,6 +62,11 @@ int DosCreate(const char* path, uint8_t attr);  // function 3Ch: creates or trun
 // of that name counts as existing and is never followed. Files created on T: are
 // readable by their owner only, as that folder is shared.
 int DosCreateNew(const char* path, uint8_t attr);
+// A new scratch file from which target is then replaced (DosRename(made, target)) or
+// that is deleted: where the host keeps such files, never beside target under a name a
+// file of the user's may have. Its name (room for 80) goes into made. -DOSERR_INVALID_
+// FUNCTION when the host keeps none for target: the caller makes one beside it.
+int DosCreateScratch(const char* target, char* made);
 int DosClose(int handle);                                      // function 3Eh
 int DosRead(int handle, void* buffer, uint16_t count);         // function 3Fh
 int DosWrite(int handle, const void* buffer, uint16_t count);  // function 40h

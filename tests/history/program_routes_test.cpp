@@ -2,7 +2,10 @@
 // content as a version first.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -52,6 +55,43 @@ TEST(ProgramHistory, TheSaveBeforeTheSelectorAndADeleteWithF6KeepAVersionEach) {
   EXPECT_TRUE(m.Version("AIR", ids[0]) == Memory("AIR"));
   EXPECT_EQ(m.Version("AIR", ids[1])[8], '#');
   EXPECT_TRUE(m.reports.empty());
+}
+
+// A save's scratch file goes into the memory's hidden folder, so files of the user's
+// beside the memory (DEFAULT.$$$, DEFAULT.$01 ...) are never written, removed or in the
+// way however many there are, and scratch files left by killed saves are cleaned up.
+TEST(ProgramHistory, ScratchFilesOfASaveNeverPileUpBesideTheMemory) {
+  HistoryMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("BEFORE"));
+  m.WriteFile("DEFAULT.$$$", "my own notes");
+  for (int n = 1; n <= 99; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "DEFAULT.$%02d", n);
+    m.WriteFile(name, "left by an old release");
+  }
+  std::filesystem::create_directories(m.dir + "/.history/DEFAULT");
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  for (int n = 1; n <= 100; ++n) {
+    m.WriteFile(".history/DEFAULT/." + std::to_string(ended) + "-" + std::to_string(n) + ".tmp",
+                "killed");
+  }
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  EditFirstLabel('#');
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  EXPECT_EQ(m.ReadFile("DEFAULT.$$$"), "my own notes");
+  size_t besides = 0, inHidden = 0;
+  for (const auto& e : std::filesystem::directory_iterator(m.dir)) besides += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(m.dir + "/.history/DEFAULT")) {
+    inHidden += e.path().extension() == ".tmp";
+  }
+  EXPECT_EQ(besides, 101u) << "the memory and the user's 100 files, nothing more";
+  EXPECT_EQ(inHidden, 0u) << "the killed saves' scratch files are gone";
+  ASSERT_EQ(m.Ids("DEFAULT").size(), 1u);
 }
 
 TEST(ProgramHistory, AMemoryWrittenInPlaceInAReadOnlyFolderKeepsAVersionFirst) {

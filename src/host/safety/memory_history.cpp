@@ -180,7 +180,7 @@ bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
   }
 
   std::string scratch;
-  Fd out = CreateScratch(folder.get(), scratch);
+  Fd out = host::CreateScratch(folder.get(), scratch);
   if (!out.ok()) return fail(std::strerror(errno));
   int err = 0;
   if (!WriteAll(out.get(), content) || ::fsync(out.get()) != 0) err = errno ? errno : EIO;

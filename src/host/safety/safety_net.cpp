@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/safety/safe_files.h"
+#include "host/safety/scratch_files.h"
 #include "pc/content_keeper.h"
 
 namespace host {
@@ -128,6 +131,32 @@ void SafetyNet::KeptAside(const std::string& hostPath, const std::string& copy) 
   lastPath_ = hostPath;
   lastWhere_ = copy;
   history_.KeptAside(hostPath, copy);
+}
+
+int SafetyNet::CreateScratch(const std::string& target, std::string& scratch) {
+  if (!EndsWithDat(Base(target))) return -ENOSYS;
+  // The rename must be allowed in the memory's folder too; where it is not (a read-only
+  // folder), the system writes the file in place.
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return -errno;
+  std::string why;
+  Fd folder = OpenMemoryFolder(target, true, why);
+  if (!folder.ok()) return -ENOSYS;
+  RemoveStaleScratch(folder.get());
+  std::string name;
+  Fd fd = host::CreateScratch(folder.get(), name);
+  if (!fd.ok()) return -errno;
+  // The path through the folder as opened: the memory's own, links resolved.
+  char link[64], real[PATH_MAX];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder.get());
+  ssize_t n = ::readlink(link, real, sizeof real - 1);
+  if (n <= 0) {
+    ::unlinkat(folder.get(), name.c_str(), 0);
+    return -ENOSYS;
+  }
+  scratch = std::string(real, size_t(n)) + "/" + name;
+  return fd.Release();
 }
 
 std::string SafetyNet::KeptWhere(const std::string& hostPath) const {

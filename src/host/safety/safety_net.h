@@ -43,6 +43,9 @@ class SafetyNet : public pc::ContentKeeper, public pc::FileSharing {
   bool Replacing(const std::string& hostPath) override;
   bool MayLose(const std::string& hostPath) override;
   void KeptAside(const std::string& hostPath, const std::string& copy) override;
+  // A memory file's scratch files go in its hidden folder (its stale ones removed first);
+  // any other file, or one whose hidden folder cannot be had, keeps its own beside it.
+  int CreateScratch(const std::string& target, std::string& scratch) override;
 
   pc::Holding Hold(const std::string& hostPath) override;
   void Release() override;
