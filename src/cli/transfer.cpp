@@ -41,7 +41,8 @@ Port ChoosePort(const std::optional<std::string>& option) {
   p.name = index == 0 ? "COM1" : "COM2";
   p.index = index;
   p.path = !p.device.empty() ? p.device : host::ComPortPath(index);
-  p.shown = p.name + " (" + Printable(p.path) + ")";
+  // A device given by its path is that device, not the configuration's port.
+  p.shown = p.device.empty() ? p.name + " (" + Printable(p.path) + ")" : Printable(p.path);
   return p;
 }
 
