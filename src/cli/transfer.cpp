@@ -270,6 +270,9 @@ int RunTransfer(Invocation& call, Transfer kind) {
       TellUnreceived(file);
     } else {
       TellPartialSend();
+      // The image's new stamp and marks say what the radio lacks; unsaved, the file would
+      // keep the stamp the radio still holds, and an update would find little to send.
+      if (zq::SendingRecord >= 0) zq::ImageChanged = 1;
       save();
     }
     throw;
