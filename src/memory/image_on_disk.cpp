@@ -59,7 +59,9 @@ void NoteIfChangedBehind(const char* path) {
               pc::DosRead(handle, now, IMAGE_SIZE) == IMAGE_SIZE &&
               std::memcmp(now, knownBytes, IMAGE_SIZE) == 0;
   pc::DosClose(handle);
-  if (same || (known == Known::NoFile && length == 0)) return;
+  // An emptied file (truncated by another program) holds nothing to lose, and nothing
+  // the history could keep: saving over it is no news.
+  if (same || length == 0) return;
   for (int i = 0; i < ChangedBehindCount; ++i) {
     if (std::strcmp(ChangedBehind[i], path) == 0) return;
   }

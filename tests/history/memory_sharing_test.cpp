@@ -91,6 +91,20 @@ TEST(MemorySharing, AMemoryChangedBehindTheProgramsBackIsKeptAndToldAtExit) {
   EXPECT_NE(m.host.err.find("zq5270-cli history DEFAULT"), std::string::npos) << m.host.err;
 }
 
+// Only what was kept is said kept: a file emptied behind the program's back held nothing.
+TEST(MemorySharing, AFileEmptiedBehindTheProgramsBackIsSavedOverWithoutAClaim) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("MINE"));
+  m.host.Then([&] {
+    std::filesystem::resize_file(m.dir + "/DEFAULT.DAT", 0);  // truncate -s 0
+    EditFirstLabel('#');
+  });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  EXPECT_EQ(m.host.err.find("kept in its history"), std::string::npos) << m.host.err;
+}
+
 TEST(MemorySharing, AnUnchangedFileIsSavedOverWithoutAWord) {
   SharingMachine m;
   m.WriteFile("DEFAULT.DAT", Memory("MINE"));
