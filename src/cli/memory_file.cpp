@@ -143,6 +143,11 @@ int64_t MicrosOfDay() {
 }  // namespace
 
 void HoldMemory(const MemoryFile& f) {
+  if (!f.byPath && !f.hostPath.empty()) {
+    // The data folder is made when missing, as the program makes it: the lock lives there.
+    std::string error = host::MakeDataDir(f.hostPath.substr(0, f.hostPath.rfind('/')));
+    if (!error.empty()) throw Failure{f.shown, error};
+  }
   SelectMemory(f);
   char path[80];
   zq::MakeDatPath(path, zq::Config.FileName);
@@ -179,11 +184,6 @@ void HoldMemory(const MemoryFile& f) {
 
 void SaveMemory(const MemoryFile& f) {
   HoldMemory(f);
-  if (!f.byPath && !f.hostPath.empty()) {
-    // The data folder is made when missing, as the program makes it.
-    std::string error = host::MakeDataDir(f.hostPath.substr(0, f.hostPath.rfind('/')));
-    if (!error.empty()) throw Failure{f.shown, error};
-  }
   SelectMemory(f);
   zq::ImageChanged = 1;
   int changedBehind = zq::ChangedBehindCount;
