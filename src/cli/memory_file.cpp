@@ -11,7 +11,6 @@
 #include "cli/messages.h"
 #include "cli/subcommand.h"
 #include "host/files/data_dir.h"
-#include "host/safety/safety_net.h"
 #include "memory/config.h"
 #include "pc/cp437.h"
 #include "pc/dos.h"
@@ -189,13 +188,10 @@ void SaveMemory(const MemoryFile& f) {
   int changedBehind = zq::ChangedBehindCount;
   zq::SaveImageIfChanged();
   if (zq::ChangedBehindCount > changedBehind) {
-    // Said as it is: kept in the history, in a copy, or nothing to keep (an emptied file).
-    host::SafetyNet* safety = host::BoundSafetyNet();
-    std::string where = safety ? safety->KeptWhere(pc::DosHostPath(f.dosPath.c_str())) : "";
-    Note("  " + f.shown + " was changed by another program meanwhile; " +
-         (where.empty()            ? std::string("it held no memory to keep")
-          : where == "its history" ? "what it held is kept in its history"
-                                   : "what it held is kept in " + Printable(where)));
+    // Said as it is: kept in the history, or in the copy the history could not take.
+    const std::string copy = zq::ChangedBehindKept[zq::ChangedBehindCount - 1];
+    Note("  " + f.shown + " was changed by another program meanwhile; what it held is kept " +
+         (copy.empty() ? std::string("in its history") : "in " + copy));
   }
   if (!zq::ImageChanged) return;
   zq::ImageChanged = 0;

@@ -13,6 +13,7 @@ namespace zq {
 char ImageHolder[pc::DOS_HOLDER_SIZE];
 int ChangedBehindCount;
 char ChangedBehind[CHANGED_BEHIND_KEPT][80];
+char ChangedBehindKept[CHANGED_BEHIND_KEPT][128];
 
 namespace {
 enum class Known { Nothing, NoFile, Image };
@@ -49,10 +50,10 @@ void NoteImageOnDisk(const char* path, bool exists) {
 
 void ForgetImageOnDisk() { known = Known::Nothing; }
 
-void NoteIfChangedBehind(const char* path) {
-  if (known == Known::Nothing || std::strcmp(path, knownPath) != 0) return;
+bool FileChangedBehind(const char* path) {
+  if (known == Known::Nothing || std::strcmp(path, knownPath) != 0) return false;
   int handle = pc::DosOpen(path, pc::DOS_READ);
-  if (handle < 0) return;  // gone: nothing there to lose
+  if (handle < 0) return false;  // gone: nothing there to lose
   static uint8_t now[IMAGE_SIZE];
   int32_t length = pc::DosFileLength(handle);
   bool same = known == Known::Image && length == IMAGE_SIZE &&
@@ -61,11 +62,17 @@ void NoteIfChangedBehind(const char* path) {
   pc::DosClose(handle);
   // An emptied file (truncated by another program) holds nothing to lose, and nothing
   // the history could keep: saving over it is no news.
-  if (same || length == 0) return;
+  return !same && length != 0;
+}
+
+void NoteChangedBehind(const char* path) {
   for (int i = 0; i < ChangedBehindCount; ++i) {
     if (std::strcmp(ChangedBehind[i], path) == 0) return;
   }
   if (ChangedBehindCount < CHANGED_BEHIND_KEPT) {
+    char where[256];
+    if (!pc::DosKeptWhere(path, where)) where[0] = 0;
+    CopyPrintable(ChangedBehindKept[ChangedBehindCount], 128, where);
     std::snprintf(ChangedBehind[ChangedBehindCount++], 80, "%s", path);
   }
 }

@@ -74,6 +74,8 @@ extern char ImageHolder[192];  // room for pc::DOS_HOLDER_SIZE
 constexpr int CHANGED_BEHIND_KEPT = 8;
 extern int ChangedBehindCount;
 extern char ChangedBehind[CHANGED_BEHIND_KEPT][80];
+// For each: "" when what it held is in its history, else the copy it is in (printable).
+extern char ChangedBehindKept[CHANGED_BEHIND_KEPT][128];
 // Forgets what the memory files held and who changed them (power-on).
 void ResetImageFiles();
 

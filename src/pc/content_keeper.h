@@ -27,6 +27,13 @@ class ContentKeeper {
     (void)scratch;
     return -38;  // ENOSYS
   }
+  // Where the content last replaced at hostPath was kept: true with copy "" for the
+  // history or the copy's path, false when nothing of it was.
+  virtual bool LastKept(const std::string& hostPath, std::string& copy) const {
+    (void)hostPath;
+    copy.clear();
+    return false;
+  }
   // The content of hostPath that Replacing could not keep is in the host file copy
   // instead.
   virtual void KeptAside(const std::string& hostPath, const std::string& copy) {

@@ -54,6 +54,10 @@ int DosKeepContent(const char* path);
 // What DosKeepContent could not keep was put in the host file copy instead: the host is
 // told, so that it can say where.
 void DosKeptAside(const char* path, const char* copy);
+// Where the content the last rename, create or delete replaced at path was kept: 1 with
+// where (room for 256) "" for the history or the copy's host path; 0 when nothing of it
+// was kept.
+int DosKeptWhere(const char* path, char* where);
 
 // File handles: each returns the handle (5 and up) or a byte count, or -error.
 int DosOpen(const char* path, uint8_t mode);    // function 3Dh

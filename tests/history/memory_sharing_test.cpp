@@ -91,6 +91,28 @@ TEST(MemorySharing, AMemoryChangedBehindTheProgramsBackIsKeptAndToldAtExit) {
   EXPECT_NE(m.host.err.find("zq5270-cli history DEFAULT"), std::string::npos) << m.host.err;
 }
 
+// Where the history cannot take what a memory changed behind the program's back held,
+// the exit report names the copy it is in instead, not the history.
+TEST(MemorySharing, AChangeBehindTheHistoryCouldNotTakeIsSaidKeptInItsCopy) {
+  SharingMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("MINE"));
+  m.WriteFile(".history", "in the way");  // no history can be kept
+  m.host.Then([&] {
+    m.WriteFile("DEFAULT.DAT", Memory("IMPORTED"));
+    EditFirstLabel('#');
+  });
+  m.host.Keys("\x1b");
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  EXPECT_EQ(m.host.err.find("kept in its history"), std::string::npos) << m.host.err;
+  std::string said = "it was saved over, and what it held is kept in " + m.tempDir + "/DEFAULT-";
+  size_t at = m.host.err.find(said);
+  ASSERT_NE(at, std::string::npos) << m.host.err;
+  std::string copy = m.host.err.substr(at + said.size() - m.tempDir.size() - 9);
+  copy = copy.substr(0, copy.find(".DAT.") + 4);
+  EXPECT_TRUE(historytest::ReadPath(copy) == Memory("IMPORTED")) << copy;
+}
+
 // Only what was kept is said kept: a file emptied behind the program's back held nothing.
 TEST(MemorySharing, AFileEmptiedBehindTheProgramsBackIsSavedOverWithoutAClaim) {
   SharingMachine m;

@@ -108,10 +108,11 @@ SafetyNet* BoundSafetyNet() { return boundNet; }
 bool SafetyNet::Replacing(const std::string& hostPath) {
   lastPath_ = hostPath;
   lastWhere_.clear();
+  kept_ = false;
   std::string content;
   if (!ReadMemoryFile(hostPath, content)) return false;  // not a memory file: not ours
   if (history_.Keep(Base(hostPath), content)) {
-    lastWhere_ = "its history";
+    kept_ = true;
     return true;
   }
   // What no version holds is never saved over: it goes into a copy of its own.
@@ -130,6 +131,7 @@ bool SafetyNet::MayLose(const std::string& hostPath) {
 void SafetyNet::KeptAside(const std::string& hostPath, const std::string& copy) {
   lastPath_ = hostPath;
   lastWhere_ = copy;
+  kept_ = true;
   history_.KeptAside(hostPath, copy);
 }
 
@@ -159,8 +161,9 @@ int SafetyNet::CreateScratch(const std::string& target, std::string& scratch) {
   return fd.Release();
 }
 
-std::string SafetyNet::KeptWhere(const std::string& hostPath) const {
-  return hostPath == lastPath_ ? lastWhere_ : "";
+bool SafetyNet::LastKept(const std::string& hostPath, std::string& copy) const {
+  copy = lastWhere_;
+  return hostPath == lastPath_ && kept_;
 }
 
 bool SafetyNet::CopyAside(const std::string& name, const std::string& content, std::string& copy) {

@@ -50,9 +50,7 @@ class SafetyNet : public pc::ContentKeeper, public pc::FileSharing {
   pc::Holding Hold(const std::string& hostPath) override;
   void Release() override;
 
-  // Where the content last replaced at hostPath went: "its history", the copy's path,
-  // or "" when nothing of it was kept (it was empty, or no memory file).
-  std::string KeptWhere(const std::string& hostPath) const;
+  bool LastKept(const std::string& hostPath, std::string& copy) const override;
 
   MemoryHistory& history() { return history_; }
 
@@ -68,7 +66,8 @@ class SafetyNet : public pc::ContentKeeper, public pc::FileSharing {
   Options options_;
   MemoryHistory history_;
   MemoryLocks locks_;
-  std::string lastPath_, lastWhere_;
+  std::string lastPath_, lastWhere_;  // where the content last replaced went ("": history)
+  bool kept_ = false;
   std::set<std::string> told_;
   bool bound_ = false;
 };
