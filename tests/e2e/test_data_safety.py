@@ -333,6 +333,28 @@ def writers_take_their_turn(r):
         check(image.label(0).startswith("IMPORTED"), "the import: %r" % image.label(0))
 
 
+
+def fifo_at_the_lock(r):
+    """A FIFO where the memory's lock goes hangs neither program: zq5270 starts and says at
+    exit the memory could not be locked; the companion refuses the edit with the reason."""
+    s = r.session("fifolock")
+    try:
+        s.write("DEFAULT.DAT", image_with(146.52, "MINE"))
+        os.makedirs(os.path.join(s.data, ".history", "DEFAULT"))
+        os.mkfifo(os.path.join(s.data, ".history", "DEFAULT", ".lock"))
+        s.start()
+        t.wait_main_screen(s)
+        res = cli(s, ["set", "DEFAULT", "2", "--label", "CHANGED"])
+        check(res.returncode == 1 and "cannot be locked against other programs" in res.stderr
+              and "not a regular file" in res.stderr, "the companion: %r" % res.stderr)
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+        check("DEFAULT.DAT cannot be locked against other programs" in s.stderr(),
+              "the program said: %r" % s.stderr())
+    finally:
+        s.close()
+
+
 CASES = [
     ("each recovery copy of its own in a read-only folder", copies_in_read_only_folder),
     ("names that differ only in case: one entry, F6 deletes it", case_twin_delete),
@@ -343,6 +365,7 @@ CASES = [
     ("two zq5270 on one memory", two_programs_one_memory),
     ("the memory's lock is found however the memory is named", lock_found_however_named),
     ("writers take their turn: 16 at once, and a slow import", writers_take_their_turn),
+    ("a FIFO at the memory's lock hangs neither program", fifo_at_the_lock),
 ]
 
 
