@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/file_selector.h"
 #include "files/files_fixture.h"
@@ -91,6 +93,29 @@ TEST(ProgramHistory, ScratchFilesOfASaveNeverPileUpBesideTheMemory) {
   }
   EXPECT_EQ(besides, 101u) << "the memory and the user's 100 files, nothing more";
   EXPECT_EQ(inHidden, 0u) << "the killed saves' scratch files are gone";
+  ASSERT_EQ(m.Ids("DEFAULT").size(), 1u);
+}
+
+// A memory that is a link is saved through a scratch file beside the file it points at
+// (in that folder's hidden folder), renamed over it: it stays a link, and nothing is left.
+TEST(ProgramHistory, ALinkedMemoryIsSavedLeavingNoScratchFileAnywhere) {
+  HistoryMachine m;
+  std::string elsewhere = m.tempDir + "/radio";
+  std::filesystem::create_directories(elsewhere);
+  { std::ofstream(elsewhere + "/FIELD.DAT", std::ios::binary) << Memory("BEFORE"); }
+  std::filesystem::create_symlink(elsewhere + "/FIELD.DAT", m.dir + "/DEFAULT.DAT");
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  EditFirstLabel('#');
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(m.dir + "/DEFAULT.DAT"));
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(elsewhere)) {
+    if (e.is_regular_file()) left.push_back(e.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"FIELD.DAT"});
   ASSERT_EQ(m.Ids("DEFAULT").size(), 1u);
 }
 
