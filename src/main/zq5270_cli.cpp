@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
          pc::host().Output(2, line.data(), line.size());
        }});
   safety.Bind();
-  (void)host::MakeStateFolder(config.tempDir);
+  // The folder of recovery copies (drive T:) for a subcommand; --help and --version
+  // touch no file.
+  if (!args.empty() && !args[0].starts_with("-")) (void)host::MakeStateFolder(config.tempDir);
   return cli::RunCompanion(cliHost, config, args);
 }
