@@ -114,6 +114,11 @@ TEST_F(Shell, AVersionThatIsNotKeptOrAFileWithoutHistoryFails) {
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
   }
   EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("AIR", 3));
+  ASSERT_TRUE(m.history.Keep("AIR", Memory("KEPT", 3)));
+  EXPECT_EQ(Run({"restore", "AIR", "2"}), 1);
+  EXPECT_NE(err.find("no version '2' is kept (1 is: 'zq5270-cli history AIR' lists them)"),
+            std::string::npos)
+      << err;
 
   // A file's name reaches the terminal without its control characters.
   m.WriteFile("\x1b[31mX.dat", Memory("ESC", 3));
