@@ -280,6 +280,26 @@ TEST(MemorySharing, WhatIsFoundAtTheLockIsHeldOrRefusedWithTheReasonNeverHangs) 
   std::filesystem::remove_all(dir);
 }
 
+// A lock file removed by hand while held is taken again at the next hold, never shared
+// with whoever made a new one meanwhile, and giving back never removes another's.
+TEST(MemorySharing, ALockFileRemovedWhileHeldIsNeverSharedOrTakenFromItsNewHolder) {
+  std::string dir =
+      std::filesystem::temp_directory_path() / ("zqremoved" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  host::MemoryLocks first("zq5270"), second("zq5270-cli"), third("zq5270-cli");
+  ASSERT_EQ(first.Hold(dir + "/AIR.DAT").state, pc::Holding::State::Held);
+  std::filesystem::remove(dir + "/.history/AIR/.lock");
+  ASSERT_EQ(second.Hold(dir + "/AIR.DAT").state, pc::Holding::State::Held);
+  EXPECT_EQ(first.Hold(dir + "/AIR.DAT").state, pc::Holding::State::Busy);
+  first.Release();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/.history/AIR/.lock"));
+  pc::Holding busy = third.Hold(dir + "/AIR.DAT");
+  EXPECT_EQ(busy.state, pc::Holding::State::Busy);
+  EXPECT_EQ(busy.text, "zq5270-cli" + Pid(getpid()));
+  second.Release();
+  std::filesystem::remove_all(dir);
+}
+
 // In a folder every user may write, a hidden folder another user made there is not the
 // memory's: its lock (and what it says) is refused, never believed.
 TEST(MemorySharing, AHiddenFolderPlantedByAnotherUserIsRefused) {

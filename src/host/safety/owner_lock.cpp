@@ -60,10 +60,16 @@ pc::Holding OwnerLock::Take(int folder, const std::string& name, const std::stri
   return {pc::Holding::State::Busy, "another program"};
 }
 
+bool OwnerLock::Held() const {
+  return fd_.ok() && folder_.ok() && StillThere(fd_.get(), folder_.get(), name_);
+}
+
 void OwnerLock::Release() {
   if (!fd_.ok()) return;
-  // Removed while still held, so no one finds it naming this program any more.
-  if (folder_.ok()) ::unlinkat(folder_.get(), name_.c_str(), 0);
+  bool ours = Held();
+  // Removed while still held, so no one finds it naming this program any more; a file
+  // of that name that is not this one is another's.
+  if (ours) ::unlinkat(folder_.get(), name_.c_str(), 0);
   fd_ = Fd();
   folder_ = Fd();
   name_.clear();

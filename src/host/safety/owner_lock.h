@@ -25,7 +25,9 @@ class OwnerLock {
   pc::Holding Take(int folder, const std::string& name, const std::string& program);
   // Gives it back and removes the file.
   void Release();
-  bool Held() const { return fd_.ok(); }
+  // Whether it is held and still the file of its name (not removed or replaced by hand,
+  // which would let another take a second lock).
+  bool Held() const;
 
   // Who holds the lock file open on fd: "zq5270 (pid 1234)", else "another program";
   // "" when no one holds it any more.
