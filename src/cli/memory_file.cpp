@@ -15,6 +15,8 @@
 #include "memory/config.h"
 #include "pc/cp437.h"
 #include "pc/dos.h"
+#include "pc/idle.h"
+#include "pc/machine.h"
 
 namespace cli {
 
@@ -129,35 +131,70 @@ void RefuseNonMemory(const MemoryFile& f) {
   }
 }
 
+namespace {
+// Another companion holds a memory for the milliseconds of its change: it is waited for,
+// saying so after a moment, up to a bound.
+constexpr int64_t kSayWaitingAfterUs = 500'000;
+constexpr int64_t kWaitAtMostUs = 30'000'000;
+
+int64_t MicrosOfDay() {
+  pc::LocalTime t = pc::host().Now();
+  return ((int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1'000'000 + t.micro;
+}
+}  // namespace
+
 void HoldMemory(const MemoryFile& f) {
-  SelectMemory(f);
-  if (zq::HoldImageFile()) return;
-  std::string holder = Printable(zq::ImageHolder);
-  // Another companion holds a memory only for the length of its own change.
-  if (holder.rfind(std::string(kProgramName) + " ", 0) == 0) {
-    throw Failure{f.shown, "being changed by " + holder +
-                               "; nothing was changed (try again once it has ended)"};
+  if (!f.byPath && !f.hostPath.empty()) {
+    // The data folder is made when missing, as the program makes it: the lock lives there.
+    std::string error = host::MakeDataDir(f.hostPath.substr(0, f.hostPath.rfind('/')));
+    if (!error.empty()) throw Failure{f.shown, error};
   }
-  throw Failure{f.shown, "open in " + holder +
-                             ", which would save over any change made here; nothing was "
-                             "changed (end it there, or take it to another memory with F7)"};
+  SelectMemory(f);
+  char path[80];
+  zq::MakeDatPath(path, zq::Config.FileName);
+  int64_t start = MicrosOfDay();
+  bool told = false;
+  for (;;) {
+    char holder[pc::DOS_HOLDER_SIZE];
+    int r = pc::DosHoldFile(path, holder);
+    if (r == 0) return;
+    std::string text = Printable(holder);
+    if (r != -pc::DOSERR_SHARING_VIOLATION) {
+      throw Failure{f.shown,
+                    "cannot be locked against other programs (" + text + "); nothing was changed"};
+    }
+    if (text.rfind(std::string(kProgramName) + " ", 0) != 0) {
+      throw Failure{f.shown, "open in " + text +
+                                 ", which would save over any change made here; nothing was "
+                                 "changed (end it there, or take it to another memory with F7)"};
+    }
+    int64_t waited = MicrosOfDay() - start;
+    if (waited < 0) waited += 86'400'000'000;  // past midnight
+    if (waited > kWaitAtMostUs) {
+      throw Failure{f.shown, "being changed by " + text +
+                                 " for over 30 seconds; nothing was changed (try again once "
+                                 "it has ended)"};
+    }
+    if (!told && waited >= kSayWaitingAfterUs) {
+      Note(std::string(kProgramName) + ": " + f.shown + ": waiting for " + text);
+      told = true;
+    }
+    pc::Idle(pc::Wait::Tick);
+  }
 }
 
 void SaveMemory(const MemoryFile& f) {
   HoldMemory(f);
   SavingMemory(f);
-  if (!f.byPath && !f.hostPath.empty()) {
-    // The data folder is made when missing, as the program makes it.
-    std::string error = host::MakeDataDir(f.hostPath.substr(0, f.hostPath.rfind('/')));
-    if (!error.empty()) throw Failure{f.shown, error};
-  }
   SelectMemory(f);
   zq::ImageChanged = 1;
   int changedBehind = zq::ChangedBehindCount;
   zq::SaveImageIfChanged();
   if (zq::ChangedBehindCount > changedBehind) {
+    // Said as it is: kept in the history, or in the copy the history could not take.
+    const std::string copy = zq::ChangedBehindKept[zq::ChangedBehindCount - 1];
     Note("  " + f.shown + " was changed by another program meanwhile; what it held is kept " +
-         "in its history");
+         (copy.empty() ? std::string("in its history") : "in " + copy));
   }
   if (!zq::ImageChanged) return;
   zq::ImageChanged = 0;

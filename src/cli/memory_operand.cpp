@@ -49,6 +49,8 @@ MemoryFile LoadForEditing(const std::string& operand) {
   if (!MemoryExists(file)) {
     throw Failure{file.shown, "no such memory ('zq5270-cli import' or 'receive' begins a new one)"};
   }
+  // Read, changed and written under the lock: a writer in between would be saved over.
+  HoldMemory(file);
   LoadMemory(file);
   return file;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/messages.h"
 #include "cli/subcommand.h"
+#include "host/safety/safety_net.h"
 #include "memory/memory_image.h"
 #include "pc/content_keeper.h"
 #include "pc/dos.h"
@@ -11,9 +12,9 @@
 namespace cli {
 
 host::MemoryHistory& History() {
-  auto* history = dynamic_cast<host::MemoryHistory*>(pc::BoundContentKeeper());
-  if (!history) throw Failure{"history", "no history is kept here"};
-  return *history;
+  host::SafetyNet* safety = host::BoundSafetyNet();
+  if (!safety) throw Failure{"history", "no history is kept here"};
+  return safety->history();
 }
 
 std::string HistoryName(const MemoryFile& file) {
@@ -52,9 +53,9 @@ std::string FindVersion(const MemoryFile& file, const std::string& version) {
       if (v.id == version) return v.id;
     }
   }
-  throw Failure{file.shown, "no version '" + Printable(version) + "' is kept (" +
-                                std::to_string(versions.size()) + " are: 'zq5270-cli history " +
-                                Printable(name) + "' lists them)"};
+  std::string kept = versions.size() == 1 ? "1 is" : std::to_string(versions.size()) + " are";
+  throw Failure{file.shown, "no version '" + Printable(version) + "' is kept (" + kept +
+                                ": 'zq5270-cli history " + Printable(name) + "' lists them)"};
 }
 
 void LoadVersion(const MemoryFile& file, const std::string& id) {

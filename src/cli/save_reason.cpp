@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "host/safety/memory_history.h"
-#include "pc/content_keeper.h"
+#include "host/safety/safety_net.h"
 
 namespace cli {
 
@@ -17,7 +16,8 @@ struct Reasons {
 Reasons current;
 
 host::MemoryHistory* BoundHistory() {
-  return dynamic_cast<host::MemoryHistory*>(pc::BoundContentKeeper());
+  host::SafetyNet* safety = host::BoundSafetyNet();
+  return safety ? &safety->history() : nullptr;
 }
 
 // A word as a shell would read it back: quoted when it holds anything but plain

@@ -41,7 +41,8 @@ Port ChoosePort(const std::optional<std::string>& option) {
   p.name = index == 0 ? "COM1" : "COM2";
   p.index = index;
   p.path = !p.device.empty() ? p.device : host::ComPortPath(index);
-  p.shown = p.name + " (" + Printable(p.path) + ")";
+  // A device given by its path is that device, not the configuration's port.
+  p.shown = p.device.empty() ? p.name + " (" + Printable(p.path) + ")" : Printable(p.path);
   return p;
 }
 
@@ -237,6 +238,8 @@ int RunTransfer(Invocation& call, Transfer kind) {
     throw UsageError{"update sends what changed in a memory; 'send' sends a version whole"};
   }
   if (!read.version) HoldMemory(file);  // refused before the link, not after it
+  // Read again under the lock: a writer that came in between is not saved over.
+  if (!read.version && kind != Transfer::Receive) LoadMemory(file);
   SelectMemory(file);
   // A version is only read: it goes to the radio as it is, and FILE is not saved over;
   // a transfer that never reached the radio changed nothing to save.
@@ -274,6 +277,9 @@ int RunTransfer(Invocation& call, Transfer kind) {
       TellUnreceived(file);
     } else {
       TellPartialSend();
+      // The image's new stamp and marks say what the radio lacks; unsaved, the file would
+      // keep the stamp the radio still holds, and an update would find little to send.
+      if (zq::SendingRecord >= 0) zq::ImageChanged = 1;
       save();
     }
     throw;

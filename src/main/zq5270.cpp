@@ -11,9 +11,8 @@
 #include "build_version.h"
 #include "host/files/data_dir.h"
 #include "host/files/machine_environment.h"
-#include "host/safety/memory_history.h"
-#include "host/safety/memory_locks.h"
 #include "host/safety/program_saves.h"
+#include "host/safety/safety_net.h"
 #include "host/signals/standard_streams.h"
 #include "host/terminal/terminal_host.h"
 #include "mainscreen/main_loop.h"
@@ -113,26 +112,27 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zq5270: %s\n", error.c_str());
       return 1;
     }
+    // Without it a failed save has nowhere to keep its copy, which is then said.
+    (void)host::MakeStateFolder(config.tempDir);
   }
   pc::PowerOn(terminal, config);
-  host::MemoryHistory history(config.dataDir, pc::LocalNow, [](const std::string& message) {
-    std::string line = "zq5270: " + message + "\n";
-    pc::host().Output(2, line.data(), line.size());  // held while the screen is ours
-  });
-  pc::BindContentKeeper(&history);
-  // Each version kept is noted with the command that replaced it, told from the keys.
-  host::ProgramSaves saves(program_invocation_short_name, history);
   // The memory on the screen is held for as long as it is there; others see the command
   // the program was started as.
-  host::MemoryLocks locks(config.dataDir, program_invocation_short_name);
-  pc::BindFileSharing(&locks);
+  host::SafetyNet safety({config.dataDir, program_invocation_short_name, config.tempDir,
+                          pc::LocalNow,
+                          [](const std::string& message) {
+                            std::string line = "zq5270: " + message + "\n";
+                            pc::host().Output(2, line.data(), line.size());  // held while the
+                                                                             // screen is ours
+                          },
+                          true});
+  safety.Bind();
+  // Each version kept is noted with the command that replaced it, told from the keys.
+  host::ProgramSaves saves(program_invocation_short_name, safety.history());
   zq::ResetSystem();
 
   std::vector<std::string> args;
   args.push_back("C:\\" + DosBaseName(argc > 0 ? argv[0] : nullptr) + ".EXE");
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  int status = pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
-  pc::BindFileSharing(nullptr);
-  pc::BindContentKeeper(nullptr);
-  return status;
+  return pc::RunProgram(zq::ProgramMain, args, zq::OnTerminate);
 }

@@ -8,8 +8,7 @@
 #include "cli/companion.h"
 #include "host/cli/cli_host.h"
 #include "host/files/machine_environment.h"
-#include "host/safety/memory_history.h"
-#include "host/safety/memory_locks.h"
+#include "host/safety/safety_net.h"
 #include "host/signals/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -21,15 +20,14 @@ int main(int argc, char** argv) {
   host::CliHost cliHost;
   pc::MachineConfig config = host::MachineConfigFromEnvironment();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  host::MemoryHistory history(config.dataDir, pc::LocalNow, [](const std::string& message) {
-    std::string line = "zq5270-cli: " + message + "\n";
-    pc::host().Output(2, line.data(), line.size());
-  });
-  pc::BindContentKeeper(&history);
-  host::MemoryLocks locks(config.dataDir, "zq5270-cli");
-  pc::BindFileSharing(&locks);
-  int status = cli::RunCompanion(cliHost, config, args);
-  pc::BindFileSharing(nullptr);
-  pc::BindContentKeeper(nullptr);
-  return status;
+  host::SafetyNet safety(
+      {config.dataDir, "zq5270-cli", config.tempDir, pc::LocalNow, [](const std::string& message) {
+         std::string line = "zq5270-cli: " + message + "\n";
+         pc::host().Output(2, line.data(), line.size());
+       }});
+  safety.Bind();
+  // The folder of recovery copies (drive T:) for a subcommand; --help and --version
+  // touch no file.
+  if (!args.empty() && !args[0].starts_with("-")) (void)host::MakeStateFolder(config.tempDir);
+  return cli::RunCompanion(cliHost, config, args);
 }

@@ -8,10 +8,13 @@ namespace zq {
 
 namespace {
 bool BelongsInFreq(uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == ' '; }
+// A control code (Ctrl-A, Ctrl-U from the terminal) is no character of a label: the radio
+// would show it as nothing, and a listing would send it to the printer raw.
+bool BelongsInLabel(uint8_t ch) { return ch >= 0x20 && ch != 0x7F; }
 }  // namespace
 
 void TypeCharacter(EditorState& e, uint8_t ch) {
-  if (e.mode == FIELD_FREQ ? !BelongsInFreq(ch) : ch == 0) return;
+  if (e.mode == FIELD_FREQ ? !BelongsInFreq(ch) : !BelongsInLabel(ch)) return;
   e.buffer[e.index] = char(ch);
   SetColours(e.foreground, e.background);
   MoveCursor(e.row, int16_t(e.column + e.index));

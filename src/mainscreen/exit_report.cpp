@@ -71,10 +71,12 @@ void ReportChangedBehind() {
     std::string name = ChangedBehind[i];
     name = name.substr(name.find_last_of("\\:") + 1);
     name = Printable(pc::DosTextToUtf8(name.substr(0, name.find('.'))));
+    std::string copy = ChangedBehindKept[i];
     Write("The memory file " + Describe(ChangedBehind[i]) +
-          " was changed by another program while it was open here; it was saved over, and "
-          "what it held is kept in its history ('zq5270-cli history " +
-          name + "' lists the versions).\n");
+          " was changed by another program while it was open here; it was saved over, and " +
+          (copy.empty() ? "what it held is kept in its history ('zq5270-cli history " + name +
+                              "' lists the versions).\n"
+                        : "what it held is kept in " + copy + ".\n"));
   }
 }
 

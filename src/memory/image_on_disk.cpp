@@ -15,6 +15,7 @@ int SharedImageCount;
 SharedImage SharedImages[SHARED_IMAGES_KEPT];
 int ChangedBehindCount;
 char ChangedBehind[CHANGED_BEHIND_KEPT][80];
+char ChangedBehindKept[CHANGED_BEHIND_KEPT][128];
 
 namespace {
 enum class Known { Nothing, NoFile, Image };
@@ -26,7 +27,13 @@ uint8_t knownBytes[IMAGE_SIZE];
 int HoldImageFile() {
   char path[80];
   MakeDatPath(path, Config.FileName);
-  return pc::DosHoldFile(path, ImageHolder) == 0 ? 1 : 0;
+  // A memory that cannot be held at all is the host's to report; only another holder
+  // is the program's to show.
+  if (pc::DosHoldFile(path, ImageHolder) != -pc::DOSERR_SHARING_VIOLATION) {
+    ImageHolder[0] = 0;
+    return 1;
+  }
+  return 0;
 }
 
 void NoteImageShared() {
@@ -59,21 +66,29 @@ void NoteImageOnDisk(const char* path, bool exists) {
 
 void ForgetImageOnDisk() { known = Known::Nothing; }
 
-void NoteIfChangedBehind(const char* path) {
-  if (known == Known::Nothing || std::strcmp(path, knownPath) != 0) return;
+bool FileChangedBehind(const char* path) {
+  if (known == Known::Nothing || std::strcmp(path, knownPath) != 0) return false;
   int handle = pc::DosOpen(path, pc::DOS_READ);
-  if (handle < 0) return;  // gone: nothing there to lose
+  if (handle < 0) return false;  // gone: nothing there to lose
   static uint8_t now[IMAGE_SIZE];
   int32_t length = pc::DosFileLength(handle);
   bool same = known == Known::Image && length == IMAGE_SIZE &&
               pc::DosRead(handle, now, IMAGE_SIZE) == IMAGE_SIZE &&
               std::memcmp(now, knownBytes, IMAGE_SIZE) == 0;
   pc::DosClose(handle);
-  if (same || (known == Known::NoFile && length == 0)) return;
+  // An emptied file (truncated by another program) holds nothing to lose, and nothing
+  // the history could keep: saving over it is no news.
+  return !same && length != 0;
+}
+
+void NoteChangedBehind(const char* path) {
   for (int i = 0; i < ChangedBehindCount; ++i) {
     if (std::strcmp(ChangedBehind[i], path) == 0) return;
   }
   if (ChangedBehindCount < CHANGED_BEHIND_KEPT) {
+    char where[256];
+    if (!pc::DosKeptWhere(path, where)) where[0] = 0;
+    CopyPrintable(ChangedBehindKept[ChangedBehindCount], 128, where);
     std::snprintf(ChangedBehind[ChangedBehindCount++], 80, "%s", path);
   }
 }

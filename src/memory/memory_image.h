@@ -64,10 +64,11 @@ void LoadImage();
 void SaveImageIfChanged();
 
 // Holds the current memory file for this program, so that programs sharing the data
-// folder leave it alone: 1, or 0 when another program has it open (named in ImageHolder,
-// "zq5270 (pid 1234)"). Holding another file gives back the one held before.
+// folder leave it alone: 1 (also when the host cannot hold it at all, which the host
+// reports), or 0 when another program has it open (named in ImageHolder, "zq5270 (pid
+// 1234)"). Holding another file gives back the one held before.
 int HoldImageFile();
-extern char ImageHolder[64];
+extern char ImageHolder[192];  // room for pc::DOS_HOLDER_SIZE
 // The current memory file is open in another program too (ImageHolder): kept for
 // standard error at exit, where the screen is not the system's (its message row keeps
 // the system's own texts). Each file and holder once, the first few.
@@ -75,7 +76,7 @@ void NoteImageShared();
 constexpr int SHARED_IMAGES_KEPT = 8;
 struct SharedImage {
   char DatPath[80];
-  char Holder[64];
+  char Holder[192];
 };
 extern int SharedImageCount;
 extern SharedImage SharedImages[SHARED_IMAGES_KEPT];
@@ -84,6 +85,8 @@ extern SharedImage SharedImages[SHARED_IMAGES_KEPT];
 constexpr int CHANGED_BEHIND_KEPT = 8;
 extern int ChangedBehindCount;
 extern char ChangedBehind[CHANGED_BEHIND_KEPT][80];
+// For each: "" when what it held is in its history, else the copy it is in (printable).
+extern char ChangedBehindKept[CHANGED_BEHIND_KEPT][128];
 // Forgets what the memory files held and who changed them (power-on).
 void ResetImageFiles();
 

@@ -33,9 +33,12 @@ int KeepCopy(const char* path, const void* data, uint16_t size, char* where);
 // or no file. Noted at every load and save; forgotten when the image is reset.
 void NoteImageOnDisk(const char* path, bool exists);
 void ForgetImageOnDisk();
-// Before a save over path: when the file holds something other than was noted, another
-// program changed it, and path joins ChangedBehind.
-void NoteIfChangedBehind(const char* path);
+// Before a save over path: whether the file holds something other than was noted (another
+// program changed it).
+bool FileChangedBehind(const char* path);
+// After that save: path joins ChangedBehind, with where the DOS layer says the content
+// it replaced was kept.
+void NoteChangedBehind(const char* path);
 
 // Copies text into dest (room for size) with control characters (C0, DEL, C1) and broken
 // UTF-8 replaced by '?', so outside names cannot reach a terminal raw.

@@ -47,8 +47,13 @@ int WriteInPlace(const char* dosPath, const void* data, uint16_t size) {
 
 int ReplaceFile(const char* dosPath, const void* data, uint16_t size) {
   char scratch[80], temp[80];
-  WithExtension(scratch, dosPath, ".$$$");
-  int handle = CreateNumbered(temp, scratch);
+  // Where the host keeps scratch files of its own; else NAME.$$$ (or a numbered one)
+  // beside the file, made new so no file of that name is touched.
+  int handle = pc::DosCreateScratch(dosPath, temp);
+  if (handle == -pc::DOSERR_INVALID_FUNCTION) {
+    WithExtension(scratch, dosPath, ".$$$");
+    handle = CreateNumbered(temp, scratch);
+  }
   if (handle == -pc::DOSERR_ACCESS_DENIED) return WriteInPlace(dosPath, data, size);
   if (handle < 0) return 0;
   bool ok = pc::DosWrite(handle, data, size) == size;

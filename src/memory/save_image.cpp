@@ -30,9 +30,11 @@ void SaveImageIfChanged() {
     ErrorTone();
     return;
   }
-  memory::NoteIfChangedBehind(path);
+  // Said only once saved over, and with where its content went.
+  bool behind = memory::FileChangedBehind(path);
   if (memory::ReplaceFile(path, ImageBytes(), IMAGE_SIZE)) {
     ImageChanged = 0;
+    if (behind) memory::NoteChangedBehind(path);
     memory::NoteImageOnDisk(path, true);
   } else {
     ErrorTone();  // the image and ImageChanged stay, so a later save tries again

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "pc/dos.h"
 #include "pc/dos_internal.h"
 
@@ -34,10 +36,25 @@ bool BeforeReplacing(const std::string& hostPath) {
   return bound && InDataFolder(hostPath) && bound->Replacing(hostPath);
 }
 
+int BeforeLosing(const std::string& hostPath) {
+  if (BeforeReplacing(hostPath) || !bound || !InDataFolder(hostPath)) return 0;
+  return bound->MayLose(hostPath) ? 0 : -DOSERR_ACCESS_DENIED;
+}
+
 int DosKeepContent(const char* path) {
   std::string hostPath;
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   return BeforeReplacing(hostPath) ? 0 : -DOSERR_ACCESS_DENIED;
+}
+
+int DosKeptWhere(const char* path, char* where) {
+  where[0] = 0;
+  std::string hostPath, copy;
+  if (ResolveDosPath(path, false, hostPath) < 0 || !bound || !bound->LastKept(hostPath, copy)) {
+    return 0;
+  }
+  std::snprintf(where, 256, "%s", copy.c_str());
+  return 1;
 }
 
 void DosKeptAside(const char* path, const char* copy) {

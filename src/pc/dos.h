@@ -14,6 +14,7 @@ namespace pc {
 
 // DOS error codes, returned negated by the file services.
 enum : int {
+  DOSERR_INVALID_FUNCTION = 1,
   DOSERR_FILE_NOT_FOUND = 2,
   DOSERR_PATH_NOT_FOUND = 3,
   DOSERR_TOO_MANY_OPEN = 4,
@@ -53,6 +54,10 @@ int DosKeepContent(const char* path);
 // What DosKeepContent could not keep was put in the host file copy instead: the host is
 // told, so that it can say where.
 void DosKeptAside(const char* path, const char* copy);
+// Where the content the last rename, create or delete replaced at path was kept: 1 with
+// where (room for 256) "" for the history or the copy's host path; 0 when nothing of it
+// was kept.
+int DosKeptWhere(const char* path, char* where);
 
 // File handles: each returns the handle (5 and up) or a byte count, or -error.
 int DosOpen(const char* path, uint8_t mode);    // function 3Dh
@@ -61,6 +66,11 @@ int DosCreate(const char* path, uint8_t attr);  // function 3Ch: creates or trun
 // of that name counts as existing and is never followed. Files created on T: are
 // readable by their owner only, as that folder is shared.
 int DosCreateNew(const char* path, uint8_t attr);
+// A new scratch file from which target is then replaced (DosRename(made, target)) or
+// that is deleted: where the host keeps such files, never beside target under a name a
+// file of the user's may have. Its name (room for 80) goes into made. -DOSERR_INVALID_
+// FUNCTION when the host keeps none for target: the caller makes one beside it.
+int DosCreateScratch(const char* target, char* made);
 int DosClose(int handle);                                      // function 3Eh
 int DosRead(int handle, void* buffer, uint16_t count);         // function 3Fh
 int DosWrite(int handle, const void* buffer, uint16_t count);  // function 40h
@@ -79,8 +89,9 @@ int DosGetAttributes(const char* path);  // function 43h
 // The file the program works on, held from other programs sharing the data folder until
 // the program holds another, gives it back (an empty path) or ends. 0 when held (or
 // there is nothing to hold it with), -DOSERR_SHARING_VIOLATION when another program holds
-// it: its name and pid go into holder (room for DOS_HOLDER_SIZE), "zq5270 (pid 1234)".
-constexpr size_t DOS_HOLDER_SIZE = 64;
+// it: its name and pid go into holder (room for DOS_HOLDER_SIZE), "zq5270 (pid 1234)";
+// -DOSERR_ACCESS_DENIED when it cannot be held at all, the reason in holder.
+constexpr size_t DOS_HOLDER_SIZE = 192;
 int DosHoldFile(const char* path, char* holder);
 
 // Directory search, functions 4Eh and 4Fh.

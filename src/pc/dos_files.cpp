@@ -6,6 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "pc/content_keeper.h"
 #include "pc/dos.h"
@@ -117,7 +119,7 @@ int DosCreate(const char* path, uint8_t attr) {
   struct stat st;
   if (::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;
-  BeforeReplacing(hostPath);
+  if (int r = BeforeLosing(hostPath); r < 0) return r;
   mode_t perm = (attr & DOSATTR_READ_ONLY) ? 0444 : 0666;
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, perm);
   if (fd < 0) return DosErrorFromErrno(errno);
@@ -135,6 +137,49 @@ int DosCreateNew(const char* path, uint8_t attr) {
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, perm);
   if (fd < 0) return DosErrorFromErrno(errno);
   return Allocate(fd);
+}
+
+namespace {
+// Scratch files made by DosCreateScratch, by the DOS name given for each: '*' is in no
+// DOS name, so none stands for a file of the folder.
+struct Scratch {
+  std::string dosName, hostPath;
+};
+std::vector<Scratch> scratches;
+unsigned scratchCount = 0;
+}  // namespace
+
+bool ScratchHostPath(const char* path, std::string& hostPath) {
+  for (const Scratch& s : scratches) {
+    if (path && s.dosName == path) {
+      hostPath = s.hostPath;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ForgetScratch(const char* path) {
+  std::erase_if(scratches, [path](const Scratch& s) { return path && s.dosName == path; });
+}
+
+int DosCreateScratch(const char* target, char* made) {
+  made[0] = 0;
+  std::string hostPath;
+  if (int r = ResolveDosPath(target, true, hostPath); r < 0) return r;
+  ContentKeeper* keeper = BoundContentKeeper();
+  std::string scratch;
+  int fd = keeper ? keeper->CreateScratch(hostPath, scratch) : -ENOSYS;
+  if (fd == -ENOSYS) return -DOSERR_INVALID_FUNCTION;
+  if (fd < 0) return DosErrorFromErrno(-fd);
+  int handle = Allocate(fd);
+  if (handle < 0) {
+    ::unlink(scratch.c_str());
+    return handle;
+  }
+  std::snprintf(made, 80, "*SCRATCH%u", ++scratchCount);
+  scratches.push_back({made, scratch});
+  return handle;
 }
 
 int DosClose(int handle) {
@@ -207,8 +252,10 @@ int DosDelete(const char* path) {
   if (int r = ResolveDosPath(path, false, hostPath); r < 0) return r;
   if (!IsRegularFile(hostPath)) return -DOSERR_ACCESS_DENIED;
   if (IsReadOnly(hostPath)) return -DOSERR_ACCESS_DENIED;  // as DOS refuses it
-  BeforeReplacing(hostPath);
-  return ::unlink(hostPath.c_str()) == 0 ? 0 : DosErrorFromErrno(errno);
+  if (int r = BeforeLosing(hostPath); r < 0) return r;
+  if (::unlink(hostPath.c_str()) != 0) return DosErrorFromErrno(errno);
+  ForgetScratch(path);
+  return 0;
 }
 
 int DosRename(const char* from, const char* to) {
@@ -216,8 +263,10 @@ int DosRename(const char* from, const char* to) {
   if (int r = ResolveDosPath(from, false, src); r < 0) return r;
   if (int r = ResolveDosPath(to, true, dst); r < 0) return r;
   if (!IsRegularFile(src) || IsReadOnly(dst)) return -DOSERR_ACCESS_DENIED;
-  BeforeReplacing(dst);
-  return ReplaceHostFile(src, dst);
+  if (int r = BeforeLosing(dst); r < 0) return r;
+  int r = ReplaceHostFile(src, dst);
+  if (r == 0) ForgetScratch(from);
+  return r;
 }
 
 int DosGetAttributes(const char* path) {

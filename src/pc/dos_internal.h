@@ -26,6 +26,11 @@ std::string FindHostEntry(const std::string& directory, const std::string& dosNa
 bool IsAttachedFile(const char* path, const std::string& name);
 bool MatchDosPattern(const std::string& pattern, const std::string& name);
 
+// The host path of a scratch file DosCreateScratch made under the DOS name path; false
+// for any other name. Forget drops one renamed or deleted.
+bool ScratchHostPath(const char* path, std::string& hostPath);
+void ForgetScratch(const char* path);
+
 // The DOS error (negated) for a host errno.
 int DosErrorFromErrno(int err);
 // Renames the host file src over dst, durably. An existing dst keeps its permission

@@ -122,6 +122,7 @@ std::string FindHostEntry(const std::string& directory, const std::string& dosNa
 }
 
 int ResolveDosPath(const char* path, bool forCreate, std::string& hostPath) {
+  if (ScratchHostPath(path, hostPath)) return 0;
   std::string directory, name;
   if (int r = SplitDosPath(path, directory, name); r < 0) return r;
   if (!IsValidDosName(name)) return -DOSERR_FILE_NOT_FOUND;

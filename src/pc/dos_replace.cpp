@@ -56,8 +56,9 @@ bool CopyContent(int from, int to) {
   }
 }
 
-// The link's target may be in another directory or on another file system: the new
-// content goes into a scratch file beside the target, which is then renamed over it.
+// The link's target may be in another directory or on another file system: a scratch
+// file on its file system is renamed over it; else the new content goes into a scratch
+// file beside the target, which is then renamed over it.
 int ReplaceLinkTarget(const std::string& src, const std::string& link) {
   char real[PATH_MAX];
   if (!::realpath(link.c_str(), real)) return DosErrorFromErrno(errno);
@@ -65,6 +66,16 @@ int ReplaceLinkTarget(const std::string& src, const std::string& link) {
   struct stat old;
   if (::stat(target.c_str(), &old) != 0) return DosErrorFromErrno(errno);
   if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0) return -DOSERR_ACCESS_DENIED;
+  // A scratch file already on the target's file system (the host keeps one beside the
+  // file a link points at) is renamed over it as it is: no second scratch file to leave.
+  struct stat made;
+  if (::stat(src.c_str(), &made) == 0 && made.st_dev == old.st_dev) {
+    TakeOwnership(src, old);
+    if (::rename(src.c_str(), target.c_str()) == 0) {
+      SyncDirectory(target);
+      return 0;
+    }
+  }
   std::string scratch =
       DirectoryOf(target) + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
   int out = ::mkostemp(scratch.data(), O_CLOEXEC);

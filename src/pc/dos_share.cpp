@@ -20,10 +20,10 @@ int DosHoldFile(const char* path, char* holder) {
     bound->Release();
     return 0;
   }
-  std::string who = bound->Hold(hostPath);
-  if (who.empty()) return 0;
-  if (holder) std::snprintf(holder, DOS_HOLDER_SIZE, "%s", who.c_str());
-  return -DOSERR_SHARING_VIOLATION;
+  Holding held = bound->Hold(hostPath);
+  if (held.state == Holding::State::Held) return 0;
+  if (holder) std::snprintf(holder, DOS_HOLDER_SIZE, "%s", held.text.c_str());
+  return held.state == Holding::State::Busy ? -DOSERR_SHARING_VIOLATION : -DOSERR_ACCESS_DENIED;
 }
 
 }  // namespace pc

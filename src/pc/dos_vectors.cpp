@@ -17,8 +17,7 @@ std::array<std::atomic<InterruptHandler>, kSlots> slots{};
 
 void DosGetVector(uint8_t number, uint16_t& segment, uint16_t& offset) {
   offset = std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t*>(Ram() + 4 * number)).load();
-  segment =
-      std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t*>(Ram() + 4 * number + 2)).load();
+  segment = std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t*>(Ram() + 4 * number + 2)).load();
 }
 
 void DosSetVector(uint8_t number, uint16_t segment, uint16_t offset) {

@@ -12,8 +12,8 @@ constexpr int kRows = 25, kColumns = 80;
 
 uint8_t* Cell(int row, int column) { return VideoCells() + 2 * (row * kColumns + column); }
 
-void ScrollRect(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
-                uint8_t bottom, uint8_t right) {
+void ScrollRect(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                uint8_t right) {
   if (bottom >= kRows) bottom = kRows - 1;
   if (right >= kColumns) right = kColumns - 1;
   if (top > bottom || left > right) return;

@@ -5,9 +5,9 @@
 
 namespace pc {
 
-void VideoSetCursorType(uint16_t type);                // function 1 (CH start, CL end)
-void VideoSetCursorPos(uint8_t row, uint8_t column);   // function 2
-void VideoGetCursorPos(uint8_t& row, uint8_t& column); // function 3
+void VideoSetCursorType(uint16_t type);                 // function 1 (CH start, CL end)
+void VideoSetCursorPos(uint8_t row, uint8_t column);    // function 2
+void VideoGetCursorPos(uint8_t& row, uint8_t& column);  // function 3
 // Functions 6 and 7: lines 0 blanks the whole rectangle in attr.
 void VideoScrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
                    uint8_t right);

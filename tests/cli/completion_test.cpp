@@ -14,7 +14,7 @@
 #include "cli/ports.h"
 #include "cli/subcommand.h"
 #include "cli_fixture.h"
-#include "host/safety/memory_history.h"
+#include "host/safety/safety_net.h"
 #include "support/full_memory.h"
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 class Completing : public clitest::CliTest {
  protected:
   void SetUp() override {
-    pc::BindContentKeeper(&history);
+    safety.Bind();
     m.WriteFile("FIELD.DAT", test::FullMemoryBytes());
     m.WriteFile("airshow.dat", test::FullMemoryBytes());
     m.WriteFile("NOTES.TXT", "not a memory");
@@ -30,7 +30,6 @@ class Completing : public clitest::CliTest {
     history.Keep("FIELD", std::string(test::FullMemoryBytes()).replace(100, 1, "x"));
   }
   void TearDown() override {
-    pc::BindContentKeeper(nullptr);
     cli::SearchedPortRoots() = {};
   }
 
@@ -47,7 +46,9 @@ class Completing : public clitest::CliTest {
     return offered;
   }
 
-  host::MemoryHistory history{m.dir, [this] { return m.host.Now(); }, [](const std::string&) {}};
+  host::SafetyNet safety{
+      {m.dir, "zq5270-cli", m.tempDir, [this] { return m.host.Now(); }, [](const std::string&) {}}};
+  host::MemoryHistory& history = safety.history();
 };
 
 using Words = std::vector<std::string>;

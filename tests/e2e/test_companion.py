@@ -45,7 +45,7 @@ def pipes_and_statuses(r):
         same = cli(r, ["diff", "FIELD", "COPY"], data)
         check(same.returncode == 1 and same.stdout.decode().startswith("stamp: "),
               "diff after the round trip: %d %r" % (same.returncode, same.stdout))
-        check(sorted(os.listdir(data)) == ["COPY.DAT", "FIELD.DAT"],
+        check(sorted(n for n in os.listdir(data) if n != ".history") == ["COPY.DAT", "FIELD.DAT"],
               "files in the data folder: %s" % os.listdir(data))
         bad = cli(r, ["nonsense"], data)
         check(bad.returncode == 2 and bad.stdout == b"" and

@@ -57,7 +57,7 @@ def copies_in_read_only_folder(r):
             choose_in_selector(s, "Down")        # to OTHER; DEFAULT cannot be saved
             s.wait_row(12, r"OTHER ONE")
             note = s.row(23).strip()
-            path = os.path.join(s.tmp, copy)
+            path = os.path.join(s.copies, copy)
             check(note in ("Unsaved memory kept in " + path, "Kept in " + path) or
                   (note.startswith("Kept in ...") and path.endswith(note[11:])),
                   "message %r does not give %s" % (note, path))
@@ -73,8 +73,8 @@ def copies_in_read_only_folder(r):
         for path, _ in kept:
             check("The unsaved memory was kept in %s." % path in s.stderr(),
                   "stderr does not name %s: %r" % (path, s.stderr()))
-        check(sorted(os.listdir(s.tmp)) == ["DEFAULT.S01", "DEFAULT.SAV"],
-              "temporary folder holds %s" % os.listdir(s.tmp))
+        check(sorted(os.listdir(s.copies)) == ["DEFAULT.S01", "DEFAULT.SAV"],
+              "the folder of copies holds %s" % os.listdir(s.copies))
         for path, freq in kept:
             copy = dat.MemoryImage(open(path, "rb").read())
             check(copy.freq(0) == freq, "%s holds %d, not %d" % (path, copy.freq(0), freq))
@@ -275,6 +275,93 @@ def two_programs_one_memory(r):
         second.close()
 
 
+def lock_found_however_named(r):
+    """The memory's lock lives beside it: a companion with another TMPDIR and another
+    current folder, naming the memory by its path, still finds zq5270 holding it."""
+    s = r.session("byname")
+    try:
+        s.write("DEFAULT.DAT", image_with(146.52, "MINE"))
+        s.start()
+        t.wait_main_screen(s)
+        other_tmp = os.path.join(s.dir, "other-tmp")
+        os.makedirs(other_tmp)
+        env = dict(os.environ, ZQ5270_DIR=os.path.join(s.dir, "elsewhere"), TMPDIR=other_tmp)
+        res = subprocess.run([os.path.join(s.build, "zq5270-cli"), "set",
+                              os.path.join(s.data, "DEFAULT.DAT"), "2", "--label", "BYPATH"],
+                             env=env, cwd=s.dir, capture_output=True, text=True,
+                             stdin=subprocess.DEVNULL, timeout=30)
+        check(res.returncode == 1, "set by path beside the program: %d %r"
+              % (res.returncode, res.stderr))
+        check("open in zq5270 (pid %d)" % s.program_pid() in res.stderr, "said: %r" % res.stderr)
+        check("BYPATH" not in open(s.path("DEFAULT.DAT"), "rb").read().decode("latin-1"),
+              "the memory was changed")
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+    finally:
+        s.close()
+
+
+def writers_take_their_turn(r):
+    """16 companions setting channels of one memory at once all get done, none saved over
+    another; an import slowed on its input does not save over a set made meanwhile."""
+    with tempfile.TemporaryDirectory() as data:
+        dat.sample_image().write(os.path.join(data, "FIELD.DAT"))
+        env = dict(os.environ, ZQ5270_DIR=data, XDG_STATE_HOME=os.path.join(data, ".state"))
+        cli_path = os.path.join(r.args.build, "zq5270-cli")
+        script = ('for j in $(seq 1 %d); do "$0" set FIELD "$1" --label "W$1-$j" >/dev/null 2>>"$2"'
+                  ' || echo fail >> "$2"; done')
+        rounds = 40
+        logs = [os.path.join(data, ".log%d" % i) for i in range(16)]
+        procs = [subprocess.Popen(["sh", "-c", script % rounds, cli_path, str(60 + i), logs[i]],
+                                  env=env) for i in range(16)]
+        for p in procs:
+            p.wait(timeout=300)
+        failures = [open(l).read() for l in logs if os.path.exists(l) and "fail" in open(l).read()]
+        check(not failures, "refused or failed: %r" % failures[:2])
+        image = dat.MemoryImage(open(os.path.join(data, "FIELD.DAT"), "rb").read())
+        for i in range(16):
+            label = image.label(60 + i - 1).strip()
+            check(label == "W%d-%d" % (60 + i, rounds), "channel %d holds %r" % (60 + i, label))
+
+        slow = subprocess.Popen([cli_path, "import", "-", "FIELD"], env=env,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        slow.stdin.write(b"Location,Frequency,Name\n")
+        slow.stdin.flush()
+        time.sleep(0.3)
+        done = subprocess.run([cli_path, "set", "FIELD", "50", "--frequency", "151.82",
+                               "--label", "MEANWHILE"], env=env, capture_output=True, timeout=30)
+        check(done.returncode == 0, "set beside a slow import: %r" % done.stderr)
+        slow.stdin.write(b"1,162.4000,IMPORTED\n")
+        out, err = slow.communicate(timeout=30)
+        check(slow.returncode == 0, "the slow import: %r" % err)
+        image = dat.MemoryImage(open(os.path.join(data, "FIELD.DAT"), "rb").read())
+        check(image.label(49).startswith("MEANWHILE"), "the set was saved over: %r" % image.label(49))
+        check(image.label(0).startswith("IMPORTED"), "the import: %r" % image.label(0))
+
+
+
+def fifo_at_the_lock(r):
+    """A FIFO where the memory's lock goes hangs neither program: zq5270 starts and says at
+    exit the memory could not be locked; the companion refuses the edit with the reason."""
+    s = r.session("fifolock")
+    try:
+        s.write("DEFAULT.DAT", image_with(146.52, "MINE"))
+        os.makedirs(os.path.join(s.data, ".history", "DEFAULT"))
+        os.mkfifo(os.path.join(s.data, ".history", "DEFAULT", ".lock"))
+        s.start()
+        t.wait_main_screen(s)
+        res = cli(s, ["set", "DEFAULT", "2", "--label", "CHANGED"])
+        check(res.returncode == 1 and "cannot be locked against other programs" in res.stderr
+              and "not a regular file" in res.stderr, "the companion: %r" % res.stderr)
+        s.escape()
+        check(s.wait_exit() == 0, "exit status after Esc")
+        check("DEFAULT.DAT cannot be locked against other programs" in s.stderr(),
+              "the program said: %r" % s.stderr())
+    finally:
+        s.close()
+
+
 CASES = [
     ("each recovery copy of its own in a read-only folder", copies_in_read_only_folder),
     ("names that differ only in case: one entry, F6 deletes it", case_twin_delete),
@@ -283,6 +370,9 @@ CASES = [
     ("a FIFO waited for until Ctrl-C; standard input closed", fifo_and_closed_input),
     ("the companion leaves a memory open in zq5270 alone", companion_leaves_an_open_memory),
     ("two zq5270 on one memory", two_programs_one_memory),
+    ("the memory's lock is found however the memory is named", lock_found_however_named),
+    ("writers take their turn: 16 at once, and a slow import", writers_take_their_turn),
+    ("a FIFO at the memory's lock hangs neither program", fifo_at_the_lock),
 ]
 
 

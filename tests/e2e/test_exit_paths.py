@@ -59,10 +59,11 @@ def read_only_directory_at_save(r):
         check(all(c >= " " or c in "\n\t" for c in err), "control characters on stderr: %r" % err)
         check(s.read("DEFAULT.DAT") == original, "DEFAULT.DAT was changed")
         check(s.read("ZQ5270.CFG") == cfg, "ZQ5270.CFG was changed")
-        check(sorted(os.listdir(s.data)) == ["DEFAULT.DAT", "ZQ5270.CFG"],
+        check(sorted(n for n in os.listdir(s.data) if n != ".history") ==
+              ["DEFAULT.DAT", "ZQ5270.CFG"],
               "files left in the data directory: %s" % os.listdir(s.data))
         # The unsaved memory is kept where the user is told.
-        kept = [os.path.join(s.tmp, n) for n in os.listdir(s.tmp)]
+        kept = [os.path.join(s.copies, n) for n in os.listdir(s.copies)]
         check(len(kept) == 1 and kept[0] in err, "recovery copy %s not named in %r" % (kept, err))
         copy = dat.MemoryImage(open(kept[0], "rb").read())
         check(copy.freq(0) == 1473300, "the recovery copy lacks the edit: %d" % copy.freq(0))
@@ -91,7 +92,8 @@ def file_size_limit_at_save(r):
         check(status == 2, "exit status %d: %r" % (status, err))
         check("Could not write the memory file" in err, "stderr: %r" % err)
         check(s.read("DEFAULT.DAT") == original, "DEFAULT.DAT was changed")
-        check(sorted(os.listdir(s.data)) == ["DEFAULT.DAT", "ZQ5270.CFG"],
+        check(sorted(n for n in os.listdir(s.data) if n != ".history") ==
+              ["DEFAULT.DAT", "ZQ5270.CFG"],
               "files left in the data directory: %s" % os.listdir(s.data))
         check(s.stty("before") == s.stty("after"), "terminal settings not restored")
     finally:

@@ -105,6 +105,9 @@ def refusals_say_why(r):
             check(res.returncode == 1, "%s: status %d" % (path, res.returncode))
             check(why in res.stderr and advice in res.stderr, "%s: %r" % (path, res.stderr))
             check("not there" not in res.stderr, "%s: said not there: %r" % (path, res.stderr))
+            check("COM1 (" not in res.stderr and res.stderr.startswith("zq5270-cli: " + path)
+                  and not res.stderr.startswith("zq5270-cli: " + path + " ("),
+                  "%s: a device given by its path is named by it: %r" % (path, res.stderr))
         os.close(master)
         os.close(slave)
 

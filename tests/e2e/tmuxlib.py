@@ -193,6 +193,9 @@ class Session:
         self.data = os.path.join(self.dir, "data")
         os.mkdir(self.data)
         self.tmp = os.path.join(self.dir, "tmp")  # the program's drive T:
+        # Recovery copies go to the private state folder, kept apart per session.
+        self.state = os.path.join(self.dir, "state")
+        self.copies = os.path.join(self.state, "zq5270")
         os.mkdir(self.tmp)
         Session.counter += 1
         self.socket = "zqe2e-%d-%d-%s" % (os.getpid(), Session.counter, name)
@@ -246,6 +249,7 @@ class Session:
             "ZQ5270_PRINTER": self.printer,
             "TERM": "xterm-256color",
             "TMPDIR": self.tmp,
+            "XDG_STATE_HOME": self.state,
         }
         environ.update(env or {})
         exports = "".join("export %s=%s\n" % (k, shlex.quote(v)) for k, v in environ.items())
@@ -273,7 +277,7 @@ class Session:
         script = os.path.join(self.dir, "run.sh")
         environ = {"ZQ5270_DIR": self.data, "ZQ5270_COM1": os.path.join(self.dir, "none"),
                    "ZQ5270_PRINTER": self.printer, "TERM": "xterm-256color",
-                   "TMPDIR": self.tmp}
+                   "TMPDIR": self.tmp, "XDG_STATE_HOME": self.state}
         exports = "".join("export %s=%s\n" % (k, shlex.quote(v)) for k, v in environ.items())
         cmd = " ".join(shlex.quote(x) for x in [self.program] + list(args))
         with open(script, "w") as f:

@@ -76,6 +76,7 @@ class Console:
             "ZQ5270_PRINTER": self.s.printer,
             "TERM": "linux",
             "TMPDIR": self.s.tmp,
+            "XDG_STATE_HOME": self.s.state,
         })
         environ.pop("NO_COLOR", None)
         environ.pop("COLORTERM", None)

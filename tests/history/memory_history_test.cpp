@@ -11,7 +11,9 @@
 
 #include "files/files_fixture.h"
 #include "history_fixture.h"
+#include "host/safety/memory_locks.h"
 #include "pc/dos.h"
+#include "support/file_access.h"
 
 namespace {
 
@@ -44,6 +46,88 @@ TEST(MemoryHistory, KeepsFiftyANameDroppingTheOldestAndOrdersThemByNumber) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m.dir + "/.history/AIR"),
                           std::filesystem::directory_iterator()),
             50);
+}
+
+// What is no version of ours (a file of another length) is left out of the listing, the
+// numbering and the pruning alike; a planted high number never makes later versions
+// unreadable, and numbers never run out.
+TEST(MemoryHistory, WhatIsNoVersionOfOursIsIgnoredInNumberingAndPruning) {
+  HistoryMachine m;
+  std::filesystem::create_directories(m.dir + "/.history/AIR");
+  m.WriteFile(".history/AIR/1-20240101-000000.DAT", Memory("GOOD"));
+  for (const char* damaged :
+       {"7-20240101-000000.DAT", "8-20240101-000000.DAT", "9-20240101-000000.DAT"}) {
+    m.WriteFile(std::string(".history/AIR/") + damaged, "short");
+  }
+  EXPECT_TRUE(m.history.Keep("AIR", Memory("NEXT")));
+  EXPECT_EQ(m.Ids("AIR"), (std::vector<std::string>{"1-20240101-000000", "2-20240305-140709"}));
+
+  m.WriteFile(".history/AIR/999999999-20200101-000000.DAT", Memory("PLANTED"));
+  EXPECT_TRUE(m.history.Keep("AIR", Memory("AFTER")));
+  std::vector<std::string> ids = m.Ids("AIR");
+  ASSERT_EQ(ids.size(), 4u);
+  EXPECT_EQ(ids.back(), "1000000000-20240305-140709");
+  EXPECT_TRUE(m.Version("AIR", ids.back()) == Memory("AFTER"));
+
+  for (int i = 0; i < 50; ++i) m.history.Keep("AIR", Memory("V" + std::to_string(i)));
+  ids = m.Ids("AIR");
+  EXPECT_EQ(ids.size(), 50u);
+  EXPECT_TRUE(m.Version("AIR", ids.back()) == Memory("V49"));
+  for (const std::string& id : ids) EXPECT_NE(id, "999999999-20200101-000000") << "pruned";
+  EXPECT_TRUE(std::filesystem::exists(m.dir + "/.history/AIR/8-20240101-000000.DAT"))
+      << "a file that is no version is left alone";
+}
+
+// Scratch files left by savers that were killed are removed by the next one; a scratch
+// file of a process still running, and any file of the user's, stay.
+TEST(MemoryHistory, ScratchFilesOfEndedSaversAreCleanedUp) {
+  HistoryMachine m;
+  std::filesystem::create_directories(m.dir + "/.history/AIR");
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  std::string stale = ".history/AIR/." + std::to_string(ended) + "-1.tmp";
+  std::string live = ".history/AIR/." + std::to_string(getpid()) + "-999.tmp";
+  m.WriteFile(stale, "left by a killed save");
+  m.WriteFile(live, "being written");
+  m.WriteFile(".history/AIR/NOTES.TXT", "the user's");
+  EXPECT_TRUE(m.history.Keep("AIR", Memory("ONE")));
+  EXPECT_FALSE(std::filesystem::exists(m.dir + "/" + stale));
+  EXPECT_TRUE(std::filesystem::exists(m.dir + "/" + live));
+  EXPECT_TRUE(std::filesystem::exists(m.dir + "/.history/AIR/NOTES.TXT"));
+}
+
+// In a folder shared by a group (set-group-ID, umask 002), the history's folders, versions
+// and lock are the group's too, so every member's saves can keep the others' content.
+TEST(MemoryHistory, FilesOfTheNetTakeTheUmasksModeAndTheSharedFoldersGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder another group";
+  HistoryMachine m;
+  constexpr gid_t kShare = 4243;
+  ASSERT_EQ(::chown(m.dir.c_str(), 0, kShare), 0);
+  ASSERT_EQ(::chmod(m.dir.c_str(), 02775), 0);
+  mode_t saved = ::umask(002);
+  host::MemoryLocks locks("zq5270");
+  EXPECT_EQ(locks.Hold(m.dir + "/AIR.DAT").state, pc::Holding::State::Held);
+  EXPECT_TRUE(m.history.Keep("AIR", Memory("ONE")));
+  ::umask(saved);
+  std::vector<std::string> ids = m.Ids("AIR");
+  ASSERT_EQ(ids.size(), 1u);
+  struct Case {
+    std::string path;
+    mode_t mode;
+  } cases[] = {
+      {"/.history", 02775},
+      {"/.history/AIR", 02775},
+      {"/.history/AIR/" + ids[0] + ".DAT", 0664},
+      {"/.history/AIR/.lock", 0664},
+  };
+  for (const Case& c : cases) {
+    struct stat st;
+    ASSERT_EQ(::stat((m.dir + c.path).c_str(), &st), 0) << c.path;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.path;
+    EXPECT_EQ(st.st_gid, kShare) << c.path;
+  }
+  locks.Release();
 }
 
 TEST(MemoryHistory, OnlyMemoryFilesOfTheDataFolderAreKept) {
@@ -90,23 +174,47 @@ TEST(MemoryHistory, AMemoryBehindALinkOrNamedBeyondAsciiIsKeptToo) {
   EXPECT_TRUE(m.reports.empty());
 }
 
-TEST(MemoryHistory, AVersionThatCannotBeKeptIsReportedAndTheFileStillReplaced) {
+// What no version holds is never saved over: a content the history cannot take goes
+// into a recovery copy of its own in the private state folder (drive T: here), said
+// where; with no room there either, the save is refused and the file left as it was.
+TEST(MemoryHistory, AVersionThatCannotBeKeptGoesIntoACopyOrTheFileIsNotReplaced) {
   HistoryMachine m;
   m.WriteFile(".history", "in the way");  // no folder can be made there
   m.WriteFile("AIR.DAT", Memory("OLD"));
   m.WriteFile("NEW.$$$", Memory("NEW"));
   EXPECT_EQ(pc::DosRename("C:\\NEW.$$$", "C:\\AIR.DAT"), 0);
   EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("NEW"));
-  ASSERT_EQ(m.reports.size(), 1u);
+  ASSERT_EQ(m.reports.size(), 2u);
   EXPECT_NE(m.reports[0].find("AIR.DAT"), std::string::npos) << m.reports[0];
   EXPECT_NE(m.reports[0].find("Not a directory"), std::string::npos) << m.reports[0];
+  std::string prefix = "the old content of AIR.DAT is kept in " + m.tempDir + "/AIR-";
+  ASSERT_EQ(m.reports[1].rfind(prefix, 0), 0u) << m.reports[1];
+  std::string copy = m.reports[1].substr(prefix.size() - m.tempDir.size() - 5);
+  copy = copy.substr(0, copy.find(" instead"));
+  EXPECT_TRUE(historytest::ReadPath(copy) == Memory("OLD")) << copy;
+  struct stat st;
+  ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  ::chmod(m.tempDir.c_str(), 0500);  // and no copy either: nothing is replaced
+  m.WriteFile("NEW.$$$", Memory("NEWER"));
+  {
+    test::NoFileOverride asUser;
+    EXPECT_EQ(pc::DosRename("C:\\NEW.$$$", "C:\\AIR.DAT"), -pc::DOSERR_ACCESS_DENIED);
+    EXPECT_EQ(pc::DosDelete("C:\\AIR.DAT"), -pc::DOSERR_ACCESS_DENIED);
+  }
+  ::chmod(m.tempDir.c_str(), 0700);
+  EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("NEW"));
+  EXPECT_NE(m.reports.back().find("no copy of the old content of AIR.DAT could be kept"),
+            std::string::npos)
+      << m.reports.back();
 }
 
 TEST(MemoryHistory, IdsAreReadBackOnlyInTheirOwnForm) {
   struct Case {
     const char* text;
     bool valid;
-    int sequence;  // 0: the dated form of earlier releases
+    long long sequence;  // 0: the dated form of earlier releases
   } cases[] = {
       {"1-20240305-140709", true, 1},  {"1234567-20240305-140709", true, 1234567},
       {"20240305-140709", true, 0},    {"20240305-140709-2", true, 0},
@@ -118,7 +226,7 @@ TEST(MemoryHistory, IdsAreReadBackOnlyInTheirOwnForm) {
   };
   for (const Case& c : cases) {
     pc::LocalTime when;
-    int sequence = -1;
+    long long sequence = -1;
     EXPECT_EQ(host::ParseHistoryId(c.text, when, sequence), c.valid) << c.text;
     if (c.valid) {
       EXPECT_EQ(sequence, c.sequence) << c.text;

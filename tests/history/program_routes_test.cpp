@@ -2,9 +2,14 @@
 // content as a version first.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/file_selector.h"
 #include "files/files_fixture.h"
@@ -54,6 +59,66 @@ TEST(ProgramHistory, TheSaveBeforeTheSelectorAndADeleteWithF6KeepAVersionEach) {
   EXPECT_TRUE(m.reports.empty());
 }
 
+// A save's scratch file goes into the memory's hidden folder, so files of the user's
+// beside the memory (DEFAULT.$$$, DEFAULT.$01 ...) are never written, removed or in the
+// way however many there are, and scratch files left by killed saves are cleaned up.
+TEST(ProgramHistory, ScratchFilesOfASaveNeverPileUpBesideTheMemory) {
+  HistoryMachine m;
+  m.WriteFile("DEFAULT.DAT", Memory("BEFORE"));
+  m.WriteFile("DEFAULT.$$$", "my own notes");
+  for (int n = 1; n <= 99; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "DEFAULT.$%02d", n);
+    m.WriteFile(name, "left by an old release");
+  }
+  std::filesystem::create_directories(m.dir + "/.history/DEFAULT");
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  for (int n = 1; n <= 100; ++n) {
+    m.WriteFile(".history/DEFAULT/." + std::to_string(ended) + "-" + std::to_string(n) + ".tmp",
+                "killed");
+  }
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  EditFirstLabel('#');
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  EXPECT_EQ(m.ReadFile("DEFAULT.$$$"), "my own notes");
+  size_t besides = 0, inHidden = 0;
+  for (const auto& e : std::filesystem::directory_iterator(m.dir)) besides += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(m.dir + "/.history/DEFAULT")) {
+    inHidden += e.path().extension() == ".tmp";
+  }
+  EXPECT_EQ(besides, 101u) << "the memory and the user's 100 files, nothing more";
+  EXPECT_EQ(inHidden, 0u) << "the killed saves' scratch files are gone";
+  ASSERT_EQ(m.Ids("DEFAULT").size(), 1u);
+}
+
+// A memory that is a link is saved through a scratch file beside the file it points at
+// (in that folder's hidden folder), renamed over it: it stays a link, and nothing is left.
+TEST(ProgramHistory, ALinkedMemoryIsSavedLeavingNoScratchFileAnywhere) {
+  HistoryMachine m;
+  std::string elsewhere = m.tempDir + "/radio";
+  std::filesystem::create_directories(elsewhere);
+  { std::ofstream(elsewhere + "/FIELD.DAT", std::ios::binary) << Memory("BEFORE"); }
+  std::filesystem::create_symlink(elsewhere + "/FIELD.DAT", m.dir + "/DEFAULT.DAT");
+  filestest::SetProgram("DEFAULT");
+  zq::LoadImage();
+  EditFirstLabel('#');
+  zq::SaveImageIfChanged();
+  EXPECT_EQ(zq::ImageChanged, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(m.dir + "/DEFAULT.DAT"));
+  EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(elsewhere)) {
+    if (e.is_regular_file()) left.push_back(e.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"FIELD.DAT"});
+  ASSERT_EQ(m.Ids("DEFAULT").size(), 1u);
+}
+
 TEST(ProgramHistory, AMemoryWrittenInPlaceInAReadOnlyFolderKeepsAVersionFirst) {
   HistoryMachine m;
   m.WriteFile("DEFAULT.DAT", Memory("BEFORE"));
@@ -88,13 +153,14 @@ TEST(ProgramHistory, AnOldContentTheHistoryCannotTakeIsKeptAsideAndSaidWhere) {
   }
   ::chmod(m.dir.c_str(), 0755);
   EXPECT_EQ(m.ReadFile("DEFAULT.DAT")[8], '#');
-  std::string copy = m.tempDir + "/DEFAULT.OLD";
-  ASSERT_TRUE(std::filesystem::exists(copy));
-  bool said = false;
+  std::string said = "the old content of DEFAULT.DAT is kept in ";
+  std::string copy;
   for (const std::string& r : m.reports) {
-    said = said || r == "the old content of DEFAULT.DAT is kept in " + copy + " instead";
+    if (r.rfind(said, 0) == 0) copy = r.substr(said.size(), r.size() - said.size() - 8);
   }
-  EXPECT_TRUE(said) << (m.reports.empty() ? "" : m.reports.back());
+  ASSERT_EQ(copy.rfind(m.tempDir + "/DEFAULT-", 0), 0u)
+      << (m.reports.empty() ? "" : m.reports.back());
+  EXPECT_TRUE(historytest::ReadPath(copy) == Memory("BEFORE"));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -130,6 +133,43 @@ TEST(SerialDevice, ALineIsTakenByOneLinkAtATime) {
   EXPECT_TRUE(second->Open(&Ignore, nullptr));
   EXPECT_EQ(second->Problem(), "");
   second->Close();
+}
+
+// The holder is named from the kernel's lists in /proc, not from a file in a folder every
+// user may write (where a planted file or FIFO once named anyone, or hung the look).
+TEST(SerialDevice, TheHolderOfABusyLineIsNamedFromProcWithNoFileAnywhere) {
+  Pty pty;
+  ASSERT_FALSE(pty.path.empty());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    auto held = host::MakeTtySerial(pty.path);
+    bool ok = held->Open(&Ignore, nullptr);
+    (void)!write(ready[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  auto second = host::MakeTtySerial(pty.path);
+  EXPECT_FALSE(second->Open(&Ignore, nullptr));
+  EXPECT_EQ(second->Problem(), std::string("in use by ") + program_invocation_short_name +
+                                   " (pid " + std::to_string(child) + ")");
+  struct stat node;
+  ASSERT_EQ(::stat(pty.path.c_str(), &node), 0);
+  std::string named = "zq5270-tty-" + std::to_string(major(node.st_rdev)) + "-" +
+                      std::to_string(minor(node.st_rdev)) + ".lock";
+  for (const char* folder : {"/run/lock", "/tmp"}) {
+    EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "/" + named)) << folder;
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(second->Open(&Ignore, nullptr)) << second->Problem();
+  second->Close();
+  close(ready[0]);
+  close(ready[1]);
 }
 
 }  // namespace

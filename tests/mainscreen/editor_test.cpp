@@ -155,6 +155,7 @@ TEST(Editor, RejectedFrequencyBeepsAndKeepsTextAndCursor) {
   EXPECT_FALSE(m.FileExists("DEFAULT.DAT"));
 }
 
+// Control codes typed (Ctrl-A, Ctrl-U) go into neither field.
 TEST(Editor, LettersAreIgnoredInTheFrequencyButStoredInALabel) {
   test::TestMachine m;
   m.host.Keys("1x4-");
@@ -167,7 +168,7 @@ TEST(Editor, LettersAreIgnoredInTheFrequencyButStoredInALabel) {
     EXPECT_EQ(RowText(12, 24, 33), " -------- ");  // uncommitted typing dropped
     ExpectCursor(12, 37);
   });
-  m.host.Keys("x-\r");
+  m.host.Keys("x\x01\x15-\x7f\r");
   m.host.Keys("\x1b");
   ASSERT_EQ(m.Run(), 0);
   EXPECT_EQ(m.host.bells(), 0);

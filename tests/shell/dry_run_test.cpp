@@ -104,8 +104,8 @@ TEST_F(Preview, ADryRunThatWouldChangeNothingSaysSo) {
 
 class HeldMemory : public Preview {
  protected:
-  host::MemoryLocks companion{m.dir, "zq5270-cli"};
-  host::MemoryLocks program{m.dir, "zq5270"};
+  host::MemoryLocks companion{"zq5270-cli"};
+  host::MemoryLocks program{"zq5270"};
   void SetUp() override {
     Preview::SetUp();
     pc::BindFileSharing(&companion);
@@ -115,7 +115,7 @@ class HeldMemory : public Preview {
 
 TEST_F(HeldMemory, ADryRunIsRefusedAsTheRunWouldBeWhileZq5270HoldsTheMemory) {
   Prepare();
-  ASSERT_EQ(program.Hold(m.dir + "/FIELD.DAT"), "");
+  ASSERT_EQ(program.Hold(m.dir + "/FIELD.DAT").text, "");
   for (const Writer& w : Writers(m.dir + "/in.csv", first)) {
     SCOPED_TRACE(w.args[0]);
     std::vector<std::string> dry = w.args;

@@ -75,6 +75,16 @@ TEST_F(Shell, AMemoryOfTheDataFolderGivenByItsPathHasItsHistoryHoweverTheFolderI
   }
 }
 
+// The lock lives in the data folder: a data folder not made yet is made, as the
+// program makes it, before the memory is held.
+TEST_F(Shell, AnImportIntoADataFolderNotMadeYetMakesItAndHoldsTheMemoryThere) {
+  m.WriteFile("in.csv", "Location,Frequency,Name\n3,146.5200,\n");
+  dataDir = m.tempDir + "/not/yet";
+  EXPECT_EQ(Run({"import", m.dir + "/in.csv", "FIELD"}), 0) << err;
+  EXPECT_TRUE(std::filesystem::exists(dataDir + "/FIELD.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "/.history/FIELD/.lock")) << "given back";
+}
+
 TEST_F(Shell, AMemoryNamedBeyondAsciiIsFoundByItsNameAsTyped) {
   // Eight characters, nine bytes in UTF-8; the program names it in its code page.
   m.WriteFile("M\u00dcNCHEN1.DAT", Memory("MUNICH", 3));
@@ -104,6 +114,11 @@ TEST_F(Shell, AVersionThatIsNotKeptOrAFileWithoutHistoryFails) {
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
   }
   EXPECT_TRUE(m.ReadFile("AIR.DAT") == Memory("AIR", 3));
+  ASSERT_TRUE(m.history.Keep("AIR", Memory("KEPT", 3)));
+  EXPECT_EQ(Run({"restore", "AIR", "2"}), 1);
+  EXPECT_NE(err.find("no version '2' is kept (1 is: 'zq5270-cli history AIR' lists them)"),
+            std::string::npos)
+      << err;
 
   // A file's name reaches the terminal without its control characters.
   m.WriteFile("\x1b[31mX.dat", Memory("ESC", 3));

@@ -125,7 +125,7 @@ TEST_F(ShellTransfers, EveryLinkFaultIsToldInTheProgramsWordsWithWhatToDoAndFile
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_NE(err.find(c.next), std::string::npos) << err;
     EXPECT_EQ(Label(m.ReadFile("FIELD.DAT"), 0), Label(Memory("MINE"), 0));
-    EXPECT_FALSE(std::filesystem::exists(m.dir + "/.history/FIELD"))
+    EXPECT_TRUE(m.Ids("FIELD").empty())
         << "a transfer that wrote nothing to the radio leaves the file alone";
     EXPECT_EQ(radio.writes, 0);
     EXPECT_EQ(err.find("in part"), std::string::npos) << err;
@@ -217,10 +217,21 @@ TEST_F(ShellTransfers, ASignalEndsAReceiveOrASendCleanly) {
   radio.SetBaud(19200);
   bytesToRadio = 0;
   terminateAfter = 1 + 21 * 10 + 5;
+  // The radio holds the file's stamp, as after an earlier send of it.
+  constexpr size_t kStamp = 110 * 26 + 8;
+  std::string before = m.ReadFile("FIELD.DAT");
+  std::memcpy(radio.image + kStamp, before.data() + kStamp, 16);
   EXPECT_EQ(Run({"send", "FIELD"}), 130);
   EXPECT_NE(err.find("the radio may hold Bank 2 channel 1 in part"), std::string::npos) << err;
+  EXPECT_NE(err.find("so the next update sends everything"), std::string::npos) << err;
   EXPECT_EQ(radio.unlocks, 1) << "the unlock byte after the rest of the broken packet";
   ExpectPortGivenBack();
+  m.host.terminate = 0;
+  terminateAfter = -1;
+  int written = radio.writes;
+  EXPECT_EQ(Run({"update", "FIELD"}), 0) << err;
+  EXPECT_EQ(radio.writes - written, 111)
+      << "the next update sends everything, as was said: " << out;
 
   m.host.terminate = 0;
   radio = virtualradio::Radio();

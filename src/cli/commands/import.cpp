@@ -83,18 +83,28 @@ int ImportCommand(Invocation& call) {
   std::string inShown = in == "-" ? "standard input" : Printable(in);
 
   MemoryFile file = ResolveForWriting(operands.size() > 1 ? operands[1] : "");
-  bool fresh = !MemoryExists(file);
-  if (fresh) {
-    zq::ResetImage();  // a new memory starts empty, as in the program
-  } else {
-    LoadMemory(file);
-  }
+  bool fresh = false;
+  auto load = [&] {
+    fresh = !MemoryExists(file);
+    if (fresh) {
+      zq::ResetImage();  // a new memory starts empty, as in the program
+    } else {
+      LoadMemory(file);
+    }
+  };
+  load();  // a file that is no memory is refused before its input is read
 
   csv::ReadResult read =
       csv::ReadChannels(ReadHostFile(in), at, listAll ? 0 : csv::ProblemList::kListed);
   if (!read.fileError.empty()) {
     std::string where = read.fileErrorLine ? ":" + std::to_string(read.fileErrorLine) : "";
     throw Failure{inShown + where, read.fileError};
+  }
+  // The input may have come slowly: the memory is read again, changed and written under
+  // its lock, so no writer in the meantime is saved over.
+  if (!dryRun) {
+    HoldMemory(file);
+    load();
   }
   Snapshot before = TakeSnapshot(), after = before;
   csv::Placed placed = csv::PlaceChannels(after.records, read, replace);

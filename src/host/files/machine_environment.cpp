@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/files/data_dir.h"
+#include "host/safety/safety_net.h"
 
 namespace host {
 
@@ -14,7 +15,8 @@ std::string EnvOr(const char* name, const char* dflt) {
 pc::MachineConfig MachineConfigFromEnvironment() {
   pc::MachineConfig config;
   config.dataDir = DataDirPath(EnvOr("ZQ5270_DIR", "."));
-  config.tempDir = EnvOr("TMPDIR", "/tmp");
+  // Recovery copies are the user's data: never in a folder every user may write.
+  config.tempDir = StateFolder();
   // The convention: present and not an empty string.
   const char* noColour = std::getenv("NO_COLOR");
   config.monochrome = noColour && *noColour;

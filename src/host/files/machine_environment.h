@@ -9,8 +9,9 @@ namespace host {
 // The variable's value, or dflt when it is unset or empty.
 std::string EnvOr(const char* name, const char* dflt);
 
-// C: is $ZQ5270_DIR (else the current folder), T: is $TMPDIR (else /tmp), and NO_COLOR
-// makes the display monochrome.
+// C: is $ZQ5270_DIR (else the current folder), T: the user's private state folder
+// ($XDG_STATE_HOME/zq5270, else ~/.local/state/zq5270), and NO_COLOR makes the display
+// monochrome.
 pc::MachineConfig MachineConfigFromEnvironment();
 
 }  // namespace host

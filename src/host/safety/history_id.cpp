@@ -6,7 +6,11 @@
 namespace host {
 
 namespace {
-bool Digits(const std::string& text, size_t at, size_t n, int& out) {
+// Numbers never run out: 18 digits are more versions than any disk holds.
+constexpr size_t kNumberDigits = 18;
+
+template <typename Number>
+bool Digits(const std::string& text, size_t at, size_t n, Number& out) {
   if (n == 0 || at + n > text.size()) return false;
   out = 0;
   for (size_t i = at; i < at + n; ++i) {
@@ -41,33 +45,34 @@ bool ParseDatedId(const std::string& text, pc::LocalTime& when, int& within) {
 
 // Where an id stands among the versions: the dated ids of earlier releases first, in
 // their order, then the numbered ones by number (racing savers may share one).
-std::tuple<int, std::string, int, std::string> OrderOf(const std::string& id) {
+std::tuple<long long, std::string, int, std::string> OrderOf(const std::string& id) {
   pc::LocalTime when;
-  int sequence = 0, within = 0;
+  long long sequence = 0;
+  int within = 0;
   if (ParseDatedId(id, when, within)) return {0, id.substr(0, 15), within, id};
   ParseHistoryId(id, when, sequence);
   return {sequence, "", 0, id};
 }
 }  // namespace
 
-std::string HistoryId(const pc::LocalTime& when, int sequence) {
+std::string HistoryId(const pc::LocalTime& when, long long sequence) {
   char text[64];
-  std::snprintf(text, sizeof text, "%d-%04d%02d%02d-%02d%02d%02d", sequence, when.year % 10000,
+  std::snprintf(text, sizeof text, "%lld-%04d%02d%02d-%02d%02d%02d", sequence, when.year % 10000,
                 when.month % 100, when.day % 100, when.hour % 100, when.minute % 100,
                 when.second % 100);
   return text;
 }
 
-bool ParseHistoryId(const std::string& text, pc::LocalTime& when, int& sequence) {
+bool ParseHistoryId(const std::string& text, pc::LocalTime& when, long long& sequence) {
   int within;
   if (ParseDatedId(text, when, within)) {
     sequence = 0;
     return true;
   }
   size_t dash = text.find('-');
-  int n = 0;
+  long long n = 0;
   pc::LocalTime t;
-  if (dash == std::string::npos || dash > 9 || !Digits(text, 0, dash, n) || n < 1 ||
+  if (dash == std::string::npos || dash > kNumberDigits || !Digits(text, 0, dash, n) || n < 1 ||
       text[0] == '0' || text.size() != dash + 16 || !ParseTime(text, dash + 1, t)) {
     return false;
   }

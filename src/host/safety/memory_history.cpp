@@ -1,7 +1,7 @@
 #include "host/safety/memory_history.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "host/safety/safe_files.h"
+#include "host/safety/scratch_files.h"
 #include "host/safety/version_note.h"
 
 namespace host {
@@ -19,7 +21,9 @@ namespace host {
 namespace {
 // A memory file is the radio's image byte for byte.
 constexpr size_t kMemoryFileSize = 2886;
-constexpr const char* kFolder = ".history";
+// A version a second for 30000 years.
+constexpr long long kHighestNumber = 999'999'999'999;
+constexpr const char* kFolder = kHistoryFolder;
 constexpr const char* kLeftAlone = "not a regular file; left alone";
 
 std::string Upper(std::string s) {
@@ -30,46 +34,6 @@ std::string Upper(std::string s) {
 bool EndsWithDat(const std::string& name) {
   return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".DAT";
 }
-
-// A name fit for a folder of its own inside the history: one path component, neither
-// hidden nor "." or "..", and nothing a terminal would act on.
-bool SafeName(const std::string& name) {
-  if (name.empty() || name.size() > 200 || name[0] == '.') return false;
-  for (unsigned char c : name) {
-    if (c == '/' || c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
-// A path for a message to the terminal: no byte of it may act as a control.
-std::string Printable(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-  }
-  return out;
-}
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Reads a regular file whole, up to limit bytes. O_NONBLOCK: a FIFO in the way cannot
 // hold the program before it is seen to be none.
@@ -98,49 +62,6 @@ bool WriteAll(int fd, const std::string& content) {
   return true;
 }
 
-// The folder name inside dir, made when asked and missing (its parent then flushed, so
-// the new folder outlives a power cut). A link or anything else in its place is refused.
-Fd OpenFolderAt(int dir, const std::string& name, bool make, std::string& why) {
-  if (make) {
-    if (::mkdirat(dir, name.c_str(), 0755) == 0) {
-      ::fsync(dir);
-    } else if (errno != EEXIST) {
-      why = std::strerror(errno);
-      return Fd();
-    }
-  }
-  struct stat st;
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) why = std::strerror(errno);
-    return Fd();
-  }
-  if (S_ISLNK(st.st_mode)) {
-    why = "a symbolic link, not a folder; left alone";
-    return Fd();
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    why = std::strerror(ENOTDIR);
-    return Fd();
-  }
-  Fd fd(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.ok()) why = std::strerror(errno);
-  return fd;
-}
-
-// A scratch file of a name no other saver uses, created new: nothing already there (a
-// FIFO, a link, another's scratch file) is opened.
-Fd CreateScratch(int dir, std::string& name) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    int fd = ::openat(dir, name.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return Fd(fd);
-  }
-  errno = EEXIST;
-  return Fd();
-}
-
 // Gives the scratch file the name id.DAT unless that name is taken; false with errno
 // set (EEXIST: taken) otherwise.
 bool NameVersion(int dir, const std::string& scratch, const std::string& id) {
@@ -151,21 +72,6 @@ bool NameVersion(int dir, const std::string& scratch, const std::string& id) {
   if (::linkat(dir, scratch.c_str(), dir, name.c_str(), 0) != 0) return false;
   ::unlinkat(dir, scratch.c_str(), 0);
   return true;
-}
-
-// The names in an open folder.
-std::vector<std::string> EntryNames(int folder) {
-  std::vector<std::string> names;
-  int fd = ::dup(folder);
-  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-  if (!dir) {
-    if (fd >= 0) ::close(fd);
-    return names;
-  }
-  ::rewinddir(dir);  // the duplicate shares its position with the folder's descriptor
-  while (dirent* e = ::readdir(dir)) names.push_back(e->d_name);
-  ::closedir(dir);
-  return names;
 }
 
 // The memory's folder in the history, every level opened without following a link.
@@ -181,10 +87,10 @@ Fd OpenFolder(const std::string& dataDir, const std::string& memory, bool make, 
     return Fd();
   }
   where = dataDir + "/" + kFolder;
-  Fd top = OpenFolderAt(data.get(), kFolder, make, why);
+  Fd top = OpenSafetyFolder(data.get(), kFolder, make, why);
   if (!top.ok()) return Fd();
   where += "/" + memory;
-  return OpenFolderAt(top.get(), memory, make, why);
+  return OpenSafetyFolder(top.get(), memory, make, why);
 }
 }  // namespace
 
@@ -223,21 +129,25 @@ void MemoryHistory::Tell(const std::string& message) const {
 }
 
 std::vector<HistoryVersion> MemoryHistory::List(int folder, const std::string& memory,
-                                                int& highest) const {
+                                                long long& highest) const {
   std::vector<HistoryVersion> out;
   highest = 0;
   for (const std::string& n : EntryNames(folder)) {
     if (n.size() <= 4 || n.substr(n.size() - 4) != ".DAT") continue;
     HistoryVersion v{n.substr(0, n.size() - 4), Folder(memory) + "/" + n, {}};
-    int sequence;
+    long long sequence;
     if (!ParseHistoryId(v.id, v.kept, sequence)) continue;
-    highest = std::max(highest, sequence);
     struct stat st;
-    if (::fstatat(folder, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-      out.push_back(v);
-    } else {
+    if (::fstatat(folder, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode)) {
       Tell(Printable(v.path) + ": " + kLeftAlone);
+      continue;
     }
+    // A file of another length, or a number no history of ours reaches, is no version
+    // of ours: not listed, numbered or pruned (so the numbers never run out).
+    if (st.st_size != off_t(kMemoryFileSize) || sequence > kHighestNumber) continue;
+    highest = std::max(highest, sequence);
+    out.push_back(v);
   }
   std::sort(out.begin(), out.end(), [](const HistoryVersion& a, const HistoryVersion& b) {
     return HistoryIdBefore(a.id, b.id);
@@ -248,16 +158,21 @@ std::vector<HistoryVersion> MemoryHistory::List(int folder, const std::string& m
 bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
   std::string replacedBy = reason_ ? reason_() : "";
   std::string memory = MemoryName(name);
-  if (!SafeName(memory)) return false;
-  std::string why, where;
+  std::string why, where = dataDir_ + "/" + kFolder;
   auto fail = [&](const std::string& reason) {
     Tell("cannot keep the old content of " + Printable(memory) + ".DAT in " + Printable(where) +
          ": " + reason);
     return false;
   };
+  if (!SafeName(memory)) {
+    return fail(
+        "a name (a control character, a leading '.', or over 200 bytes) that can "
+        "have no history");
+  }
   Fd folder = OpenFolder(dataDir_, memory, true, why, where);
   if (!folder.ok()) return fail(why);
-  int highest;
+  RemoveStaleScratch(folder.get());
+  long long highest;
   std::vector<HistoryVersion> versions = List(folder.get(), memory, highest);
   if (!versions.empty()) {
     std::string newest;
@@ -267,14 +182,14 @@ bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
   }
 
   std::string scratch;
-  Fd out = CreateScratch(folder.get(), scratch);
+  Fd out = host::CreateScratch(folder.get(), scratch);
   if (!out.ok()) return fail(std::strerror(errno));
   int err = 0;
   if (!WriteAll(out.get(), content) || ::fsync(out.get()) != 0) err = errno ? errno : EIO;
   if (::close(out.Release()) != 0 && err == 0) err = errno;
   std::string id;
   pc::LocalTime when = now_();
-  for (int sequence = highest + 1; err == 0; ++sequence) {
+  for (long long sequence = highest + 1; err == 0; ++sequence) {
     id = HistoryId(when, sequence);
     if (NameVersion(folder.get(), scratch, id)) break;
     // Another saver took the number at the same moment: the next one is free.
@@ -304,7 +219,7 @@ std::vector<HistoryVersion> MemoryHistory::Versions(const std::string& name) con
     if (!why.empty()) Tell(Printable(where) + ": " + why);
     return {};
   }
-  int highest;
+  long long highest;
   return List(folder.get(), memory, highest);
 }
 
@@ -312,7 +227,7 @@ std::vector<std::string> MemoryHistory::Names() const {
   std::vector<std::string> out;
   std::string why, where;
   Fd data(::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  Fd top = data.ok() ? OpenFolderAt(data.get(), kFolder, false, why) : Fd();
+  Fd top = data.ok() ? OpenSafetyFolder(data.get(), kFolder, false, why) : Fd();
   if (!top.ok()) return out;
   for (const std::string& n : EntryNames(top.get())) {
     struct stat st;
@@ -329,7 +244,7 @@ std::vector<std::string> MemoryHistory::Names() const {
 std::string MemoryHistory::ReplacedBy(const std::string& name, const std::string& id) const {
   std::string memory = MemoryName(name);
   pc::LocalTime when;
-  int sequence;
+  long long sequence;
   if (!SafeName(memory) || !ParseHistoryId(id, when, sequence)) return "";
   std::string why, where;
   Fd folder = OpenFolder(dataDir_, memory, false, why, where);
@@ -340,7 +255,7 @@ bool MemoryHistory::Read(const std::string& name, const std::string& id,
                          std::string& content) const {
   std::string memory = MemoryName(name);
   pc::LocalTime when;
-  int sequence;
+  long long sequence;
   // Only an id names a file here: it holds digits and dashes, never a '/'.
   if (!SafeName(memory) || !ParseHistoryId(id, when, sequence)) return false;
   std::string why, where;

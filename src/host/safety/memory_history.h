@@ -14,6 +14,9 @@
 
 namespace host {
 
+// The hidden folder beside a memory's folder: its versions, its lock, its scratch files.
+constexpr char kHistoryFolder[] = ".history";
+
 // A version's file in the history folder is its id and ".DAT". The id is the version's
 // number among the memory's versions (one more than any kept before it, so the order
 // never depends on the clock) and the local date and time it was kept.
@@ -23,10 +26,10 @@ struct HistoryVersion {
   pc::LocalTime kept;
 };
 // The id for a number (1 and up) and a time.
-std::string HistoryId(const pc::LocalTime& when, int sequence);
+std::string HistoryId(const pc::LocalTime& when, long long sequence);
 // Whether text is an id, with its time and number when it is (0 for an id of an
 // earlier release, which comes before every numbered one).
-bool ParseHistoryId(const std::string& text, pc::LocalTime& when, int& sequence);
+bool ParseHistoryId(const std::string& text, pc::LocalTime& when, long long& sequence);
 // Whether the version a was kept before b.
 bool HistoryIdBefore(const std::string& a, const std::string& b);
 
@@ -65,9 +68,10 @@ class MemoryHistory : public pc::ContentKeeper {
  private:
   // Reports a message once in the life of the history.
   void Tell(const std::string& message) const;
-  // The versions in the open folder, oldest first; highest gets the greatest number any
-  // entry there has taken.
-  std::vector<HistoryVersion> List(int folder, const std::string& memory, int& highest) const;
+  // The versions in the open folder, oldest first; highest gets the greatest number
+  // among them. What is no version of ours (another length, not a regular file) is left
+  // out of both.
+  std::vector<HistoryVersion> List(int folder, const std::string& memory, long long& highest) const;
 
   std::string dataDir_;
   Clock now_;

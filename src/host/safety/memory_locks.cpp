@@ -1,60 +1,76 @@
 #include "host/safety/memory_locks.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "host/safety/memory_history.h"
 
 namespace host {
 
-MemoryLocks::MemoryLocks(std::string dataDir, std::string program)
-    : dataDir_(std::move(dataDir)), program_(std::move(program)) {}
-
-std::string MemoryLocks::LockPathOf(const std::string& hostPath) const {
-  // A link to another memory of the data folder is written through, so it is that memory.
+Fd OpenMemoryFolder(const std::string& hostPath, bool make, std::string& why) {
+  std::string path = hostPath;
+  struct stat st;
   char real[PATH_MAX];
-  if (::realpath(hostPath.c_str(), real) && hostPath != real) {
-    std::string target = LockPathIn(real);
-    if (!target.empty()) return target;
+  // A link is written through, so the memory is the file it points at.
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), real)) {
+    path = real;
   }
-  return LockPathIn(hostPath);
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string memory = MemoryName(path);
+  if (!SafeName(memory)) {
+    why =
+        "a name (a control character, a leading '.', or over 200 bytes) that can have no "
+        "lock or history beside it";
+    return Fd();
+  }
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok()) {
+    why = Printable(folder) + ": " + std::strerror(errno);
+    return Fd();
+  }
+  Fd top = OpenSafetyFolder(dir.get(), kHistoryFolder, make, why);
+  if (!top.ok()) {
+    if (!why.empty()) why = Printable(folder) + "/" + kHistoryFolder + ": " + why;
+    return Fd();
+  }
+  Fd own = OpenSafetyFolder(top.get(), memory, make, why);
+  if (!own.ok() && !why.empty()) {
+    why = Printable(folder) + "/" + kHistoryFolder + "/" + Printable(memory) + ": " + why;
+  }
+  return own;
 }
 
-std::string MemoryLocks::LockPathIn(const std::string& hostPath) const {
-  size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return "";
-  // A memory given by its path may still be one of the data folder.
-  struct stat folder, data;
-  if (::stat(hostPath.substr(0, slash).c_str(), &folder) != 0 ||
-      ::stat(dataDir_.c_str(), &data) != 0 || folder.st_dev != data.st_dev ||
-      folder.st_ino != data.st_ino) {
-    return "";
-  }
-  return LockFolder() + "/zq5270-memory-" + std::to_string(data.st_dev) + "-" +
-         std::to_string(data.st_ino) + "-" + MemoryName(hostPath.substr(slash + 1)) + ".lock";
-}
+MemoryLocks::MemoryLocks(std::string program) : program_(std::move(program)) {}
 
-std::string MemoryLocks::Hold(const std::string& hostPath) {
-  std::string path = LockPathOf(hostPath);
-  if (path.empty()) {
+pc::Holding MemoryLocks::Hold(const std::string& hostPath) {
+  std::string why;
+  Fd folder = OpenMemoryFolder(hostPath, true, why);
+  if (!folder.ok()) {
     Release();
-    return "";
+    return {pc::Holding::State::Refused, why.empty() ? "its folder is gone" : why};
   }
-  if (lock_.Held() && path == held_) return "";
+  struct stat st;
+  if (::fstat(folder.get(), &st) != 0) return {pc::Holding::State::Refused, std::strerror(errno)};
+  if (lock_.Held() && st.st_dev == heldDev_ && st.st_ino == heldIno_) return {};
   Release();
-  if (lock_.Take(path, program_)) {
-    held_ = path;
-    return "";
+  pc::Holding held = lock_.Take(folder.get(), kLockName, program_);
+  if (held.state == pc::Holding::State::Held) {
+    heldDev_ = st.st_dev;
+    heldIno_ = st.st_ino;
   }
-  std::string holder = OwnerLock::Holder(path);
-  // A lock file this user cannot make (another's, in a shared lock folder) keeps no one out.
-  return holder;
+  return held;
 }
 
 void MemoryLocks::Release() {
   lock_.Release();
-  held_.clear();
+  heldDev_ = 0;
+  heldIno_ = 0;
 }
 
 }  // namespace host

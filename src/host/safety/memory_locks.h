@@ -1,9 +1,13 @@
-// Which program has a memory of the data folder open: a lock file per memory in the
-// machine's lock folder, named after the data folder (its device and inode, so every path
-// to it agrees) and the memory, held with flock by the program that has the memory open
-// and naming it and its pid. zq5270 holds the memory it shows; the companion holds the
-// one it changes, for the length of the change, and refuses when a zq5270 has it.
+// Which program has a memory open: a lock file in the memory's own hidden folder beside
+// it (FOLDER/.history/NAME/.lock, where its versions and scratch files live too), held
+// with flock by the program that has the memory open and naming it and its pid. Only
+// those who may write the memory's folder can touch it, and every program finds the
+// same file however it names the memory (by name in the data folder, by a path, through
+// a link). zq5270 holds the memory it shows; the companion holds the one it changes,
+// for the length of the change.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 #include "host/safety/owner_lock.h"
@@ -11,25 +15,25 @@
 
 namespace host {
 
+// The lock file's name in the memory's hidden folder.
+constexpr char kLockName[] = ".lock";
+
+// The memory's hidden folder (made when missing) for the memory file at hostPath,
+// through the link when it is one; why says what failed.
+Fd OpenMemoryFolder(const std::string& hostPath, bool make, std::string& why);
+
 class MemoryLocks : public pc::FileSharing {
  public:
   // program: the name the lock file gives its holder ("zq5270").
-  MemoryLocks(std::string dataDir, std::string program);
+  explicit MemoryLocks(std::string program);
 
-  // "" when hostPath is held now by this program (or is no memory of the data folder),
-  // else who holds it.
-  std::string Hold(const std::string& hostPath) override;
+  pc::Holding Hold(const std::string& hostPath) override;
   void Release() override;
 
  private:
-  // The lock file for a memory file of the data folder, "" for any other file.
-  std::string LockPathOf(const std::string& hostPath) const;
-  // The same for hostPath as it is named, its links not followed.
-  std::string LockPathIn(const std::string& hostPath) const;
-
-  std::string dataDir_;
   std::string program_;
-  std::string held_;  // the lock file held now
+  dev_t heldDev_ = 0;  // the hidden folder of the memory held now
+  ino_t heldIno_ = 0;
   OwnerLock lock_;
 };
 

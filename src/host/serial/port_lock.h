@@ -1,13 +1,13 @@
 // Holding a serial line for one link: the device is locked (flock) and a serial port set
-// exclusive (TIOCEXCL), the way serial terminal programs take a line, and a small lock file names
-// the program and its pid for whoever finds the line busy. Both are flocks, so neither
-// outlives a program that is killed.
+// exclusive (TIOCEXCL), the way serial terminal programs take a line. Whoever finds it
+// busy is named from /proc (the processes that have the device open, as fuser finds
+// them), not from a file in a folder every user may write. The flock never outlives a
+// program that is killed.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
-
-#include "host/safety/owner_lock.h"
 
 namespace host {
 
@@ -27,11 +27,11 @@ class PortLock {
  private:
   int fd_ = -1;  // the line, while held
   bool exclusive_ = false;
-  OwnerLock named_;
 };
 
-// Who holds the line with that device number: "zq5270 (pid 1234)" while a program of
-// ours names itself in its lock file, else "another program".
-std::string PortHolder(dev_t device);
+// Who holds the line whose device node is node: the process with its flock, else the
+// first other with it open, "zq5270 (pid 1234)"; "another program" when this user may
+// not look at it.
+std::string PortHolder(const struct stat& node);
 
 }  // namespace host

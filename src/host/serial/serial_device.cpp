@@ -178,7 +178,7 @@ class TtySerial : public pc::SerialDevice {
       if (errno == EACCES || errno == EPERM) {
         problem_ = "permission denied (group " + GroupOf(named.st_gid) + ")";
       } else if (errno == EBUSY) {
-        problem_ = "in use by " + PortHolder(named.st_rdev);
+        problem_ = "in use by " + PortHolder(named);
       } else {
         problem_ = std::strerror(errno);
       }
