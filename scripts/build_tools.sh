@@ -49,11 +49,12 @@ build_tool_pkgs() {
 
 # Configures the build folder $1 with the CMake arguments that follow. A new folder
 # gets Ninja when it is there; one configured before keeps its generator, since CMake
-# refuses another in the same folder.
+# refuses another in the same folder. The instrumented builds are off unless asked for
+# after: a folder configured by hand with a sanitizer would otherwise keep it.
 configure() {
   local dir=$1
   shift
   local generator=()
   [ -f "$dir/CMakeCache.txt" ] || { have ninja && generator=(-G Ninja); }
-  cmake -S . -B "$dir" "${generator[@]}" "$@"
+  cmake -S . -B "$dir" "${generator[@]}" -DZQ_SANITIZE=OFF -DZQ_TSAN=OFF -DZQ_FUZZ=OFF "$@"
 }
