@@ -76,6 +76,16 @@ TEST(MemoryHistory, WhatIsNoVersionOfOursIsIgnoredInNumberingAndPruning) {
   for (const std::string& id : ids) EXPECT_NE(id, "999999999-20200101-000000") << "pruned";
   EXPECT_TRUE(std::filesystem::exists(m.dir + "/.history/AIR/8-20240101-000000.DAT"))
       << "a file that is no version is left alone";
+
+  // A number at the very end of the range: the versions are numbered anew, in their
+  // order, and the next one is still the newest.
+  m.WriteFile(".history/AIR/999999999999-20200101-000000.DAT", Memory("AT THE END"));
+  EXPECT_TRUE(m.history.Keep("AIR", Memory("LAST")));
+  ids = m.Ids("AIR");
+  ASSERT_EQ(ids.size(), 50u);
+  EXPECT_TRUE(m.Version("AIR", ids.back()) == Memory("LAST"));
+  EXPECT_TRUE(m.Version("AIR", ids[ids.size() - 2]) == Memory("AT THE END"));
+  EXPECT_EQ(ids.back().substr(0, 3), "52-");  // 50 and the planted one, then this
 }
 
 // Scratch files left by savers that were killed are removed by the next one; a scratch

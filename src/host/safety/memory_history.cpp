@@ -74,6 +74,29 @@ bool NameVersion(int dir, const std::string& scratch, const std::string& id) {
   return true;
 }
 
+// Numbers up to the end of their range are kept in order with a number of their own
+// (1, 2, ...), so the next version has room again: a number near the end comes from a
+// file planted or a clock of years of saves a second, never from the saves a history
+// keeps. Their times and notes go with them.
+long long Renumber(int dir, std::vector<HistoryVersion>& versions) {
+  long long next = 0;
+  for (HistoryVersion& v : versions) {
+    pc::LocalTime when;
+    long long sequence = 0;
+    if (!ParseHistoryId(v.id, when, sequence) || sequence == 0) continue;  // the older form
+    ++next;
+    if (sequence == next) continue;
+    std::string id = HistoryId(when, next);
+    if (!NameVersion(dir, v.id + ".DAT", id)) return -1;
+    std::string note = ReadVersionNote(dir, v.id);
+    if (!note.empty()) WriteVersionNote(dir, id, note);
+    RemoveVersionNote(dir, v.id);
+    v.path = v.path.substr(0, v.path.size() - v.id.size() - 4) + id + ".DAT";
+    v.id = id;
+  }
+  return next;
+}
+
 // The memory's folder in the history, every level opened without following a link.
 // where names the level that failed.
 Fd OpenFolder(const std::string& dataDir, const std::string& memory, bool make, std::string& why,
@@ -174,6 +197,10 @@ bool MemoryHistory::Keep(const std::string& name, const std::string& content) {
   RemoveStaleScratch(folder.get());
   long long highest;
   std::vector<HistoryVersion> versions = List(folder.get(), memory, highest);
+  if (highest > kHighestNumber - 1001) {
+    highest = Renumber(folder.get(), versions);
+    if (highest < 0) return fail(std::strerror(errno));
+  }
   if (!versions.empty()) {
     std::string newest;
     Fd file(::openat(folder.get(), (versions.back().id + ".DAT").c_str(),
