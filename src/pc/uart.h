@@ -81,6 +81,10 @@ Uart& uart(int index);
 // Why the host could not give the port's device when it was last looked for, in a few
 // words ("in use by zq5270 (pid 1234)"), or "" when it said nothing.
 std::string SerialPortProblem(int index);
+// The link on that port ends cleanly (SerialDevice::EndingCleanly), and what the last
+// link on it left to come (SerialDevice::LateBytesDue: -1 when nothing is known).
+void SerialEndingCleanly(int index, int64_t settleUs);
+int64_t SerialLateBytesDue(int index);
 
 // Power-on: maps the interrupt controller, and the UARTs with the BIOS table of serial
 // ports at 0040:0000 as the host's devices are now, without opening any. The table is

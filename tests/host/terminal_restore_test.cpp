@@ -25,11 +25,12 @@
 
 namespace {
 
+// A key wait with no key to come may sleep for good: these wait for a tick.
 int EndAfterWaiting(int, char**) {
-  pc::Idle(pc::Wait::Key);
+  pc::Idle(pc::Wait::Tick);
   const char text[] = "printed while the screen was ours\n";
   pc::DosWriteStdout(text, sizeof text - 1);
-  pc::Idle(pc::Wait::Key);
+  pc::Idle(pc::Wait::Tick);
   return 0;
 }
 
@@ -57,7 +58,7 @@ int DrawMessageAndEnd(int, char**) {
 }
 
 int CrashAfterWaiting(int, char**) {
-  pc::Idle(pc::Wait::Key);
+  pc::Idle(pc::Wait::Tick);
   std::abort();
 }
 

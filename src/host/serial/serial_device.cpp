@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/serial/line_record.h"
 #include "host/serial/port_lock.h"
 #include "host/serial/serial_line_kind.h"
 #include "host/serial/serial_termios.h"
@@ -56,7 +57,11 @@ class TtySerial : public pc::SerialDevice {
       formatSet_ = false;
       ApplyTermios();
     }
-    // Whatever the line held before the program took it is not for this link.
+    // What the last link left to come has come, or may yet: judged before the flush,
+    // which drops whatever came already. Whatever the line held before the program
+    // took it is not for this link.
+    lateDue_ = TakeCleanEnd(fd, rdev_);
+    endSettleUs_ = -1;
     tcflush(fd, TCIOFLUSH);
     alive_.store(true);
     stop_.store(false);
@@ -84,12 +89,17 @@ class TtySerial : public pc::SerialDevice {
     int lines = TIOCM_DTR | TIOCM_RTS;
     (void)ioctl(fd_, TIOCMBIC, &lines);
     (void)tcsetattr(fd_, TCSANOW, &found_);
+    if (endSettleUs_ >= 0) RecordCleanEnd(fd_, rdev_, endSettleUs_);
+    endSettleUs_ = -1;
     lock_.Release();
     ::close(fd_);
     fd_ = -1;
   }
 
   std::string Problem() const override { return problem_; }
+
+  void EndingCleanly(int64_t settleUs) override { endSettleUs_ = settleUs < 0 ? 0 : settleUs; }
+  int64_t LateBytesDue() const override { return IsOpen() ? lateDue_ : -1; }
 
   bool IsOpen() const override { return reader_.joinable(); }
 
@@ -196,6 +206,7 @@ class TtySerial : public pc::SerialDevice {
       problem_ = "in use by " + holder;
       return -1;
     }
+    rdev_ = opened.st_rdev;
     return fd;
   }
 
@@ -267,6 +278,9 @@ class TtySerial : public pc::SerialDevice {
   termios found_{};         // the line as the link found it, put back at close
   bool formatSet_ = false;  // the program has set the line since the device opened
   PortLock lock_;
+  dev_t rdev_ = 0;             // the line's device number, while open
+  int64_t lateDue_ = -1;       // LateBytesDue, as judged at the opening
+  int64_t endSettleUs_ = -1;   // set by EndingCleanly for the coming Close
   std::string problem_;  // why the last Open failed
   uint32_t baud_ = 1200;
   int dataBits_ = 8, parity_ = 0, stopBits_ = 1;

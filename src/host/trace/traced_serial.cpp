@@ -149,6 +149,8 @@ class TracedSerial : public pc::SerialDevice {
   bool Drained() override { return inner_->Drained(); }
   bool Alive() const override { return inner_->Alive(); }
   std::string Problem() const override { return inner_->Problem(); }
+  void EndingCleanly(int64_t settleUs) override { inner_->EndingCleanly(settleUs); }
+  int64_t LateBytesDue() const override { return inner_->LateBytesDue(); }
 
  private:
   static constexpr size_t kBatch = 4096;
