@@ -158,8 +158,8 @@ struct Client {
   bool PrepareUpdate(int baud, int round) const {
     if (cli.empty()) return true;
     return Run("receive", baud, "UP") >= 0 &&
-           Timed({cli, "set", "UP", "1-10", "--label", "ROUND " + std::to_string(round)},
-                 Env()) >= 0;
+           Timed({cli, "set", "UP", "1-10", "--label", "ROUND " + std::to_string(round)}, Env()) >=
+               0;
   }
   void StartRadio(const std::string& tool, int baud) {
     std::string b = std::to_string(baud);
@@ -189,13 +189,15 @@ struct Client {
   }
 };
 
-double Median(std::vector<double> v) {
+// The median, or with best the least (what the machine allowed at its quietest); -1
+// when a run failed.
+double Median(std::vector<double> v, bool best = false) {
   if (v.empty()) return -1;
   for (double x : v) {
     if (x < 0) return -1;
   }
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return best ? v.front() : v[v.size() / 2];
 }
 
 // Bytes each way on the line: the probe and its echo; a read is 3 bytes out with their
@@ -207,7 +209,7 @@ constexpr int kUpdateBytes = kProbe + kRead + 11 * kWrite;
 
 void Row(const char* what, int baud, int bytes, const std::vector<Client>& clients,
          std::vector<double> Client::*figure) {
-  double bare = Median(clients[0].*figure);
+  double bare = Median(clients[0].*figure), bareBest = Median(clients[0].*figure, true);
   std::printf("| %s | ", what);
   if (baud) {
     std::printf("%.3f s |", bytes * 10.0 / baud);
@@ -221,7 +223,7 @@ void Row(const char* what, int baud, int bytes, const std::vector<Client>& clien
     } else if (&c == &clients[0]) {
       std::printf(" %.4f s |", m);
     } else {
-      std::printf(" %.4f s (%.3f) |", m, m / bare);
+      std::printf(" %.4f s (%.3f; best %.3f) |", m, m / bare, Median(c.*figure, true) / bareBest);
     }
   }
   std::printf("\n");
@@ -275,7 +277,8 @@ int main(int argc, char** argv) {
     mkdir(c.dir.c_str(), 0700);
   }
   std::printf("| transfer | line floor |");
-  for (const Client& c : clients) std::printf(" %s%s |", c.name.c_str(), &c == &clients[0] ? "" : " (/ bare)");
+  for (const Client& c : clients)
+    std::printf(" %s%s |", c.name.c_str(), &c == &clients[0] ? "" : " (/ bare)");
   std::printf("\n|---|---|");
   for (size_t i = 0; i < clients.size(); ++i) std::printf("---|");
   std::printf("\n");
@@ -307,13 +310,17 @@ int main(int argc, char** argv) {
       Row(("10-channel update" + at).c_str(), baud, kUpdateBytes, clients, &Client::up);
     } else {
       Row("unpaced receive (whole process)", 0, kReceiveBytes, clients, &Client::rx);
-      // Two sends in a row within one second: the second waits for the next second, so
-      // that its stamp is not the radio's. Reported apart, for what it is.
+      // Two sends in a row: when the second begins within the second the first stamped,
+      // it waits for the next second, so that its stamp is not the radio's. Reported
+      // apart, for what it is: what the second took more than the first.
       for (size_t i = 1; i < clients.size(); ++i) {
         const Client& c = clients[i];
-        double first = c.Run("send", 0, "RX"), second = c.Run("send", 0, "RX");
-        std::printf("unpaced sends back to back, %s: %.3f s then %.3f s (the second waits for "
-                    "the next second)\n", c.name.c_str(), first, second);
+        std::printf("unpaced sends back to back, %s: the second took", c.name.c_str());
+        for (int pair = 0; pair < 3; ++pair) {
+          double first = c.Run("send", 0, "RX"), second = c.Run("send", 0, "RX");
+          std::printf(" %+.3f s", second - first);
+        }
+        std::printf(" more than the first\n");
       }
     }
     for (Client& c : clients) {

@@ -85,8 +85,8 @@ class Host {
   virtual LocalTime Now() = 0;
 
   // Sleeps until something may have changed (a key, a serial byte, the next clock tick)
-  // or a short time has passed; a wait for a key may sleep until something happens. Also the place where the host brings the screen up to
-  // date and feeds keys into the keyboard buffer.
+  // or a short time has passed; a wait for a key may sleep until something happens. Also the place
+  // where the host brings the screen up to date and feeds keys into the keyboard buffer.
   virtual void Idle(Wait why) = 0;
   // As Idle, but waking by the given time of Monotonic at the latest: for a wait with an
   // end of its own, which a short sleep would overshoot.

@@ -178,22 +178,28 @@ TEST_F(Link, ACleanEndIsToldOnlyAfterACompleteExchange) {
     std::vector<int64_t> told;
   } cases[] = {
       {"a complete exchange", 0, [] {}, [] { zq::CloseLink(61); }, {0}},
-      {"and the unlock byte", zq::CFG_UNLOCK_KEYBOARD, [] {},
-       [] { zq::CloseLink(61); }, {45'000}},
-      {"an echo still pending", 0, [&] { zq::SendChecked(request, 3); },
-       [] { zq::CloseLink(61); }, {}},
-      {"an echo that never came", 0,
+      {"and the unlock byte", zq::CFG_UNLOCK_KEYBOARD, [] {}, [] { zq::CloseLink(61); }, {45'000}},
+      {"an echo still pending",
+       0,
+       [&] { zq::SendChecked(request, 3); },
+       [] { zq::CloseLink(61); },
+       {}},
+      {"an echo that never came",
+       0,
        [&] {
          radio.faults.silentAfter = radio.received + 1;
          zq::SendChecked(request, 3);
        },
-       [] { zq::CloseLink(61); }, {}},
-      {"a wrong echo", 0,
+       [] { zq::CloseLink(61); },
+       {}},
+      {"a wrong echo",
+       0,
        [&] {
          radio.faults.wrongEchoAt = radio.received + 1;
          zq::SendChecked(request, 3);
        },
-       [] { zq::CloseLink(61); }, {}},
+       [] { zq::CloseLink(61); },
+       {}},
       {"broken off by a signal", 0, [] {}, [] { zq::AbortLink(); }, {}},
   };
   for (const Case& c : cases) {

@@ -114,9 +114,10 @@ TEST_F(Shell, EachEditChangesWhatTheProgramWouldAndMarksExactlyThat) {
 TEST_F(Shell, AnEditListsTheDataFolderOnce) {
   for (int i = 0; i < 40; ++i) m.WriteFile("M" + std::to_string(i) + ".DAT", Base());
   m.WriteFile("FIELD.DAT", Base());
-  for (std::vector<std::string> args : {std::vector<std::string>{"set", "FIELD", "1", "--label", "X"},
-                                        {"clear", "FIELD", "2"},
-                                        {"bank", "FIELD", "3", "--disable"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"set", "FIELD", "1", "--label", "X"},
+        {"clear", "FIELD", "2"},
+        {"bank", "FIELD", "3", "--disable"}}) {
     SCOPED_TRACE(args[0]);
     uint64_t before = pc::FolderListings();
     EXPECT_EQ(Run(args), 0) << err;

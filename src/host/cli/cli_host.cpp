@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/serial/com_port.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
 #include "host/signals/wakeup_fd.h"
-#include "host/serial/com_port.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"

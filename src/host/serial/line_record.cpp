@@ -82,7 +82,8 @@ void RecordCleanEnd(int fd, dev_t device, int64_t settleUs) {
   std::string path = RecordPath(device);
   if (path.empty() || !TimesOf(fd, t)) return;
   char text[160];
-  int n = std::snprintf(text, sizeof text, "zq5270 line 1 %" PRIu64 " %" PRId64 " %" PRId64 " %" PRId64 "\n",
+  int n = std::snprintf(text, sizeof text,
+                        "zq5270 line 1 %" PRIu64 " %" PRId64 " %" PRId64 " %" PRId64 "\n",
                         uint64_t(device), t.atimeNs, t.mtimeNs, BootMicros() + settleUs);
   // Written whole under another name and put in place, so a reader never sees half.
   std::string part = path + ".new";

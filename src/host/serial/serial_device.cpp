@@ -316,10 +316,10 @@ class TtySerial : public pc::SerialDevice {
   termios found_{};         // the line as the link found it, put back at close
   bool formatSet_ = false;  // the program has set the line since the device opened
   PortLock lock_;
-  dev_t rdev_ = 0;             // the line's device number, while open
-  int64_t lateDue_ = -1;       // LateBytesDue, as judged at the opening
-  int64_t endSettleUs_ = -1;   // set by EndingCleanly for the coming Close
-  std::string problem_;  // why the last Open failed
+  dev_t rdev_ = 0;            // the line's device number, while open
+  int64_t lateDue_ = -1;      // LateBytesDue, as judged at the opening
+  int64_t endSettleUs_ = -1;  // set by EndingCleanly for the coming Close
+  std::string problem_;       // why the last Open failed
   uint32_t baud_ = 1200;
   int dataBits_ = 8, parity_ = 0, stopBits_ = 1;
   std::atomic<bool> alive_{true};
