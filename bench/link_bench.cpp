@@ -84,9 +84,12 @@ int BareMain(const char* mode, const char* path, int baud) {
   cfmakeraw(&t);
   cfsetispeed(&t, SpeedOf(baud));
   cfsetospeed(&t, SpeedOf(baud));
-  t.c_cc[VMIN] = 0;
-  t.c_cc[VTIME] = 10;  // a read gives up after a second
+  // Reads block for their byte with no timer of their own; a radio that never answers
+  // ends the client by the alarm.
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
   tcsetattr(line, TCSANOW, &t);
+  alarm(60);
   tcflush(line, TCIOFLUSH);
   static unsigned char records[111][18];
   int ok = Echoed(0);
