@@ -1,7 +1,8 @@
 // The companion's transfers, whole processes, beside a bare blocking client doing the
 // same exchange on the same simulated line, and beside the previous release's
 // companion when its build is given, all in one run. At 19200 and 9600 baud: a
-// receive, a send and a 10-channel update; unpaced: a receive. Medians of 5 rounds,
+// receive, a send and a 10-channel update; unpaced: a receive. Medians of 5 rounds (21
+// unpaced),
 // each client taking its turn within a round; the line floor is the bytes on the line
 // (both ways) x 10 / baud.
 //
@@ -297,7 +298,8 @@ int main(int argc, char** argv) {
       c.StartRadio(here + "/zq5270-radio", baud);
       c.Run("receive", baud, "RX");  // the line's first link, not timed
     }
-    for (int round = 0; round < kRounds; ++round) {
+    // Unpaced, a run is tens of milliseconds, which a busy machine sways: more rounds.
+    for (int round = 0; round < (baud ? kRounds : 4 * kRounds + 1); ++round) {
       for (Client& c : clients) {
         c.rx.push_back(c.Run("receive", baud, "RX"));
         if (!baud) continue;
