@@ -33,6 +33,7 @@
 #include "mainscreen/reset.h"
 #include "memory/config.h"
 #include "pc/machine.h"
+#include "radio/freq_plan.h"
 #include "radio/transfers.h"
 #include "radio_tool.h"
 #include "virtualradio/radio.h"
@@ -86,7 +87,9 @@ class BareClient {
   }
   // The send's exchange: the probe, the header's read request and answer, then a write
   // packet per record, every byte echoed. What was received is written back, so the
-  // radio's memory stays as it was.
+  // radio's memory stays as it was, but for its stamp, which is blanked: the program's
+  // send that follows then never waits for the next second to make a stamp the radio
+  // does not hold, and its figure is the link's, not the clock's.
   int Send(const std::vector<std::vector<uint8_t>>& answers) {
     uint8_t header[18];
     if (!Echoed(0) || !Echoed(0xDD) || !Echoed(0x01) || !Echoed(0xEE) || !Read(header, 18)) {
@@ -97,6 +100,7 @@ class BareClient {
       if (virtualradio::RecordOfReadAddress(uint8_t(a)) < 0 || next >= answers.size()) continue;
       uint8_t packet[21] = {0xCC, uint8_t(a == 0x01 ? 0x00 : a), 0xEE};
       std::memcpy(packet + 3, answers[next++].data(), 18);
+      if (a == 0x01) zq::PackLabel("                ", packet + 3 + 4);
       for (uint8_t b : packet) {
         if (!Echoed(b)) return 0;
       }

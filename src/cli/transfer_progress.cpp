@@ -83,6 +83,11 @@ void TransferHost::Idle(pc::Wait why) {
   inner_.Idle(why);
 }
 
+void TransferHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
+  Update();
+  inner_.IdleUntil(why, monotonicUs);
+}
+
 // The bar is the run of grey-backed cells from column 10; shaded cells are records
 // still to come (emptying) or records done (filling), two a cell.
 void TransferHost::Update() {

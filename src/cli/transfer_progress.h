@@ -32,6 +32,8 @@ class TransferHost : public pc::Host {
 
   pc::LocalTime Now() override { return inner_.Now(); }
   void Idle(pc::Wait why) override;
+  void IdleUntil(pc::Wait why, int64_t monotonicUs) override;
+  int64_t Monotonic() override { return inner_.Monotonic(); }
   void Output(int handle, const char* data, size_t n) override;
   void Speaker(bool on, uint16_t divisor) override { inner_.Speaker(on, divisor); }
   pc::SerialDevice* Serial(int port) override;

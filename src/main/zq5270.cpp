@@ -72,8 +72,8 @@ int Usage(const char* argv0) {
       "  ZQ5270_PRINTER  a file or device (appended to), or |command (default |lp when\n"
       "                  lp is on the PATH, else no printer)\n"
       "  NO_COLOR        when set and not empty, a monochrome display\n"
-      "  TMPDIR          where a recovery copy goes when it cannot be kept beside the file,\n"
-      "                  and the lock files when /run/lock cannot be written\n"
+      "  XDG_STATE_HOME  its zq5270 folder (default ~/.local/state/zq5270) holds the\n"
+      "                  recovery copies that cannot be kept beside their file\n"
       "  ZQ5270_TRACE    a file every link appends a trace of its bytes to\n"
       "Data: %s.CFG and the .DAT memory files in %s\n",
       zq::kProgramVersion, pc::DosTextToUtf8(base).c_str(), DataDirText().c_str());

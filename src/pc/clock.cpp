@@ -45,6 +45,12 @@ LocalTime LocalNow() {
   return LocalTimeOf(tm, int(ts.tv_nsec / 1000));
 }
 
+int64_t Host::Monotonic() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
 uint32_t TickCountRaw() { return TicksOf(host().Now()); }
 
 void BiosReadTicks(uint16_t& high, uint16_t& low, uint8_t& midnight) {

@@ -62,6 +62,7 @@ int DosFindFirst(const char* pattern, uint8_t attr, DosFindData& data) {
   std::string directory, name;
   if (int r = SplitDosPath(pattern, directory, name); r < 0) return r;
   data = DosFindData{};
+  CountFolderListing();
   DIR* dir = opendir(directory.c_str());
   if (!dir) return -DOSERR_PATH_NOT_FOUND;
   data.directory = directory;

@@ -1,5 +1,6 @@
 // Shared between the DOS service files; not for the program.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace pc {
@@ -20,6 +21,9 @@ int ResolveDosPath(const char* path, bool forCreate, std::string& hostPath);
 // Of the host names seen under one DOS name, the one spelt as the program would create
 // it stands for the name; otherwise the first the directory lists.
 bool PreferredSpelling(const std::string& hostName, const std::string& upperDosName);
+// How many times a folder of the host has been listed (for a name or a search).
+uint64_t FolderListings();
+void CountFolderListing();
 // The real name of the entry in directory that matches dosName, or "".
 std::string FindHostEntry(const std::string& directory, const std::string& dosName);
 // Whether path (on drive A:, upper-cased name) names the attached file itself.

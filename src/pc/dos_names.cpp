@@ -108,7 +108,23 @@ bool PreferredSpelling(const std::string& hostName, const std::string& upperDosN
   return hostName == DosTextToUtf8(upperDosName);
 }
 
+namespace {
+uint64_t listings = 0;
+}  // namespace
+
+uint64_t FolderListings() { return listings; }
+void CountFolderListing() { ++listings; }
+
 std::string FindHostEntry(const std::string& directory, const std::string& dosName) {
+  // The preferred spelling wins over any other, so when it is there (as for every file
+  // the program made) the folder need not be listed at all.
+  std::string preferred = DosTextToUtf8(dosName), upper;
+  struct stat st;
+  if (DosNameOfHostName(preferred, upper) && upper == dosName &&
+      ::lstat((directory + "/" + preferred).c_str(), &st) == 0) {
+    return preferred;
+  }
+  CountFolderListing();
   DIR* dir = opendir(directory.c_str());
   if (!dir) return "";
   std::string found;

@@ -58,6 +58,15 @@ class SerialDevice {
   virtual std::string Problem() const { return ""; }
   // The host's device behind the port, for messages ("/dev/ttyUSB0"), or "".
   virtual std::string Path() const { return ""; }
+  // Said just before Close when the link ends cleanly: nothing more will come from the
+  // far end but what it sends within settleUs (the echo of a last byte not awaited).
+  // Remembered for the next link on the line, in this program or another.
+  virtual void EndingCleanly(int64_t settleUs) { (void)settleUs; }
+  // While open: how many microseconds from the opening what the last link on the line
+  // left to come may still arrive; 0 when it all came before and went with what the
+  // line held at the opening; -1 when that is not known (a link killed or failed,
+  // another user of the line since).
+  virtual int64_t LateBytesDue() const { return -1; }
 };
 
 // Printer status bits as the BIOS printer service reports them.
@@ -78,9 +87,17 @@ class Host {
   virtual LocalTime Now() = 0;
 
   // Sleeps until something may have changed (a key, a serial byte, the next clock tick)
-  // or a short time has passed. Also the place where the host brings the screen up to
-  // date and feeds keys into the keyboard buffer.
+  // or a short time has passed; a wait for a key may sleep until something happens. Also the place
+  // where the host brings the screen up to date and feeds keys into the keyboard buffer.
   virtual void Idle(Wait why) = 0;
+  // As Idle, but waking by the given time of Monotonic at the latest: for a wait with an
+  // end of its own, which a short sleep would overshoot.
+  virtual void IdleUntil(Wait why, int64_t monotonicUs) {
+    (void)monotonicUs;
+    Idle(why);
+  }
+  // Microseconds on a clock that only goes forward, whatever the time of day does.
+  virtual int64_t Monotonic();
 
   // The program's standard output (1) and standard error (2).
   virtual void Output(int handle, const char* data, size_t n) = 0;

@@ -26,4 +26,13 @@ void Idle(Wait why) {
   CheckTermination(h);
 }
 
+void IdleUntil(Wait why, int64_t monotonicUs) {
+  Host& h = host();
+  CheckTermination(h);
+  h.IdleUntil(why, monotonicUs);
+  CheckTermination(h);
+}
+
+int64_t MonotonicMicros() { return host().Monotonic(); }
+
 }  // namespace pc

@@ -20,6 +20,17 @@ std::string SerialPortPath(int index) {
   return device ? device->Path() : "";
 }
 
+void SerialEndingCleanly(int index, int64_t settleUs) {
+  if (SerialDevice* device = HostBound() ? host().Serial(index & 1) : nullptr) {
+    device->EndingCleanly(settleUs);
+  }
+}
+
+int64_t SerialLateBytesDue(int index) {
+  SerialDevice* device = HostBound() ? host().Serial(index & 1) : nullptr;
+  return device && device->IsOpen() ? device->LateBytesDue() : -1;
+}
+
 void Uart::Reset(int index, uint16_t base, int irq, uint8_t vector) {
   std::lock_guard<std::mutex> lock(mu_);
   index_ = index;

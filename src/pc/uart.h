@@ -83,6 +83,10 @@ Uart& uart(int index);
 std::string SerialPortProblem(int index);
 // The host's device behind the port ("/dev/ttyUSB0"), or "" when it names none.
 std::string SerialPortPath(int index);
+// The link on that port ends cleanly (SerialDevice::EndingCleanly), and what the last
+// link on it left to come (SerialDevice::LateBytesDue: -1 when nothing is known).
+void SerialEndingCleanly(int index, int64_t settleUs);
+int64_t SerialLateBytesDue(int index);
 
 // Power-on: maps the interrupt controller, and the UARTs with the BIOS table of serial
 // ports at 0040:0000 as the host's devices are now, without opening any. The table is

@@ -10,7 +10,9 @@ namespace zq {
 namespace {
 int EchoMatches(uint8_t sent) {
   uint8_t echo;
-  return ReceiveByte(&echo) && echo == sent;
+  if (!ReceiveByte(&echo)) return 0;
+  if (echo != sent) LinkClean = 0;  // not the radio's echo: anything may follow
+  return echo == sent;
 }
 
 // The packet on its way, while a signal may still break it off between two bytes.

@@ -19,6 +19,7 @@ namespace zq {
 uint16_t LinkOpen;
 uint16_t EchoPending;
 uint8_t PendingByte;
+uint16_t LinkClean;
 
 namespace {
 constexpr int LABEL_NORMAL = 0;
@@ -71,20 +72,35 @@ int OpenLink(int key) {
   LinkOpen = 1;
   SetModemLines(1);
   ShowCommandLabel(key, LABEL_BLINKING);
-  // A transfer broken off just before may still have the radio's answers on the line.
-  LetLineFallSilent(baud);
+  // A transfer broken off just before may still have the radio's answers on the line;
+  // after a clean end, at most the unlock byte's echo, which may have come already.
+  LinkClean = 0;
+  int64_t due = pc::SerialLateBytesDue(port);
+  if (due < 0) {
+    LetLineFallSilent(baud);
+  } else if (due > 0) {
+    DropLineFor(due);
+  }
   static const uint8_t probe[4] = {0, 0, 0, 0};
   if (!ProbeRadio(probe, 4)) {
     CloseLink(key);
     return 1;
   }
   EchoPending = 0;
+  LinkClean = 1;
   return 0;
 }
 
 void CloseLink(int key) {
   if (LinkOpen) {
-    if (Config.PortFlags & CFG_UNLOCK_KEYBOARD) SendByte(CurrentPort, 0);
+    bool unlock = Config.PortFlags & CFG_UNLOCK_KEYBOARD;
+    if (unlock) SendByte(CurrentPort, 0);
+    // The next link on the port need not wait for a quiet line once the unlock byte's
+    // echo has had its time.
+    if (LinkClean && !EchoPending) {
+      pc::SerialEndingCleanly(CurrentPort, unlock ? QuietMicros(BaudOfCode(Config.BaudCode)) : 0);
+    }
+    LinkClean = 0;
     LinkOpen = 0;
     if (RestorePort(CurrentPort) != 0) ScreenPrintf("#4\a");
     SetModemLines(0);
@@ -99,6 +115,7 @@ void AbortLink() {
   bool unlock = Config.PortFlags & CFG_UNLOCK_KEYBOARD;
   FinishBrokenPacket(unlock);
   if (unlock) SendByte(CurrentPort, 0);
+  LinkClean = 0;  // the radio may be in the middle of an answer
   LinkOpen = 0;
   RestorePort(CurrentPort);
   SetModemLines(0);
@@ -107,6 +124,7 @@ void AbortLink() {
 void ResetLink() {
   PortProblemCount = 0;
   LinkOpen = 0;
+  LinkClean = 0;
   EchoPending = 0;
   PendingByte = 0;
 }

@@ -1,4 +1,6 @@
 // Waiting up to 250 ms for one byte from the radio.
+#include <algorithm>
+
 #include "pc/clock.h"
 #include "pc/idle.h"
 #include "radio/link.h"
@@ -16,22 +18,28 @@ int MillisecondPart() {
 }
 }  // namespace
 
+int64_t QuietMicros(int32_t baud) { return 20'000 + 30'000'000 / (baud > 0 ? baud : 1); }
+
 void LetLineFallSilent(int32_t baud) {
-  // Three byte-times of ten bits, and the clock's own step.
-  int quiet = 20 + 30000 / (baud > 0 ? baud : 1);
-  int last = MillisecondPart();
-  int quietFor = 0, total = 0;
-  while (quietFor <= quiet && total < 1000) {
+  // Timed on the host's monotonic clock, so the probe follows as soon as the line has
+  // been silent long enough (the DOS clock's 10 ms steps would add up to a step more).
+  int64_t quietUs = QuietMicros(baud);
+  int64_t now = pc::MonotonicMicros();
+  int64_t giveUp = now + 1'000'000, silentFrom = now;
+  while (now - silentFrom < quietUs && now < giveUp) {
     if (ReadByte(CurrentPort) >= 0) {
-      quietFor = 0;
+      silentFrom = pc::MonotonicMicros();
       continue;
     }
-    pc::Idle(pc::Wait::Serial);
-    int now = MillisecondPart();
-    int step = now >= last ? now - last : now + 1000 - last;
-    last = now;
-    quietFor += step;
-    total += step;
+    pc::IdleUntil(pc::Wait::Serial, std::min(silentFrom + quietUs, giveUp));
+    now = pc::MonotonicMicros();
+  }
+}
+
+void DropLineFor(int64_t us) {
+  int64_t end = pc::MonotonicMicros() + us;
+  while (pc::MonotonicMicros() < end) {
+    if (ReadByte(CurrentPort) < 0) pc::IdleUntil(pc::Wait::Serial, end);
   }
 }
 
@@ -45,7 +53,10 @@ int ReceiveByte(uint8_t* byte) {
     }
     int now = MillisecondPart();
     if (now < start) now += 1000;
-    if (now - start > 250) return 0;
+    if (now - start > 250) {
+      LinkClean = 0;  // the rest may come late, after the link is over
+      return 0;
+    }
     pc::Idle(pc::Wait::Serial);
   }
 }

@@ -10,7 +10,7 @@ import tmuxlib as t
 from tmuxlib import check
 
 ENV_NAMES = ["ZQ5270_DIR", "ZQ5270_COM1", "ZQ5270_COM2", "ZQ5270_PRINTER", "NO_COLOR",
-             "TMPDIR"]
+             "XDG_STATE_HOME"]
 
 
 def run_without_terminal(r, args, cwd, data):

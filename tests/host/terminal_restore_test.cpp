@@ -25,11 +25,12 @@
 
 namespace {
 
+// A key wait with no key to come may sleep for good: these wait for a tick.
 int EndAfterWaiting(int, char**) {
-  pc::Idle(pc::Wait::Key);
+  pc::Idle(pc::Wait::Tick);
   const char text[] = "printed while the screen was ours\n";
   pc::DosWriteStdout(text, sizeof text - 1);
-  pc::Idle(pc::Wait::Key);
+  pc::Idle(pc::Wait::Tick);
   return 0;
 }
 
@@ -57,7 +58,7 @@ int DrawMessageAndEnd(int, char**) {
 }
 
 int CrashAfterWaiting(int, char**) {
-  pc::Idle(pc::Wait::Key);
+  pc::Idle(pc::Wait::Tick);
   std::abort();
 }
 
@@ -66,6 +67,16 @@ int BlockCursorUntilAKey(int, char**) {
   pc::VideoSetCursorType(0x0007);
   while (!pc::DosKeyAvailable()) pc::Idle(pc::Wait::Key);
   return pc::DosReadKey() == 'x' ? 0 : 1;
+}
+
+// Waits for a key: ends with the number of times the wait woke, at most 100.
+int CountWakeUpsUntilAKey(int, char**) {
+  int wakeUps = 0;
+  while (!pc::DosKeyAvailable() && wakeUps < 100) {
+    pc::Idle(pc::Wait::Key);
+    ++wakeUps;
+  }
+  return wakeUps;
 }
 
 int OnTerminate(int signal) { return 128 + signal; }
@@ -271,6 +282,29 @@ TEST(TerminalRestore, CursorStyleTheTerminalHadIsPutBack) {
     ASSERT_NE(restored, std::string::npos);
     EXPECT_EQ(out.substr(restored - c.restored.size() + 2, c.restored.size()), c.restored);
   }
+}
+
+// Where nothing needs a timer (a terminal without the kitty protocol, not the Linux
+// console), a key wait sleeps until something comes: the answers to the start-up's
+// queries and the key wake it, the time in between does not.
+TEST(TerminalRestore, AKeyWaitSleepsUntilSomethingComes) {
+  Pty pty;
+  pid_t pid = StartHost(pty, CountWakeUpsUntilAKey);
+  int status;
+  std::string out = Pump(pty.master, pid, status, "\x1b[?u");
+  ASSERT_EQ(status, -1);
+  const std::string answer = "\x1bP0$r\x1b\\\x1b[?62;22c";
+  ASSERT_EQ(write(pty.master, answer.data(), answer.size()), ssize_t(answer.size()));
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+  while (std::chrono::steady_clock::now() < until) {
+    struct pollfd p = {pty.master, POLLIN, 0};
+    char buf[4096];
+    if (poll(&p, 1, 20) > 0 && read(pty.master, buf, sizeof buf) <= 0) break;
+  }
+  ASSERT_EQ(write(pty.master, "x", 1), 1);
+  out += Pump(pty.master, pid, status);
+  EXPECT_GE(status, 1);
+  EXPECT_LE(status, 4) << "woke without cause while it waited";
 }
 
 // Shrunk below 80 x 25, the screen gives way to a notice and keys are not taken, but

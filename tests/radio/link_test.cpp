@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "radio_fixture.h"
 
 namespace {
@@ -129,6 +132,94 @@ TEST_F(Link, TheLineFallsSilentBeforeTheProbe) {
   EXPECT_EQ(line().sent, std::vector<uint8_t>{0}) << "the first probe byte answered";
   zq::CloseLink(61);
   ExpectPortGivenBack();
+}
+
+// The probe follows the opening as soon as the line may carry nothing left over: at
+// once after a clean end, when the last link's late echo is due, or after a quiet
+// window of 20 ms and three byte-times (45 ms at 1200 baud) timed to the microsecond,
+// not in the DOS clock's 10 ms steps; every wait through the idle service.
+TEST_F(Link, TheProbeWaitsOnlyForWhatTheLastLinkLeft) {
+  struct Case {
+    int64_t lateBytesDue;
+    int64_t least, most;  // microseconds from the opening to the first probe byte
+  } cases[] = {{0, 0, 0}, {12'000, 12'000, 12'500}, {-1, 45'000, 45'500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lateBytesDue);
+    m.Reboot();
+    SetUp();
+    line().lateBytesDue = c.lateBytesDue;
+    int64_t opened = m.host.micros, probed = -1;
+    line().onWrite = [&](uint8_t b) {
+      if (probed < 0) probed = m.host.micros;
+      radio.Receive(b, m.host.micros);
+      Drain(m.host.micros);
+    };
+    int64_t idles = m.host.idles, timedIdles = m.host.idlesUntil;
+    ASSERT_EQ(zq::OpenLink(61), 0);
+    EXPECT_GE(probed - opened, c.least);
+    EXPECT_LE(probed - opened, c.most);
+    if (c.lateBytesDue) {
+      EXPECT_GT(m.host.idlesUntil - timedIdles, 0);
+      EXPECT_LE(m.host.idles - idles, 50 + (m.host.idlesUntil - timedIdles)) << "no busy wait";
+    }
+    zq::CloseLink(61);
+  }
+}
+
+// Only a link whose every echo and answer came, on time and as sent, tells the line it
+// ends cleanly: with the unlock byte, its echo is given the quiet window to come.
+TEST_F(Link, ACleanEndIsToldOnlyAfterACompleteExchange) {
+  const uint8_t request[3] = {0xDD, 0x01, 0xEE};
+  struct Case {
+    const char* what;
+    uint8_t portFlags;
+    std::function<void()> link;
+    void (*close)();
+    std::vector<int64_t> told;
+  } cases[] = {
+      {"a complete exchange", 0, [] {}, [] { zq::CloseLink(61); }, {0}},
+      {"and the unlock byte", zq::CFG_UNLOCK_KEYBOARD, [] {}, [] { zq::CloseLink(61); }, {45'000}},
+      {"an echo still pending",
+       0,
+       [&] { zq::SendChecked(request, 3); },
+       [] { zq::CloseLink(61); },
+       {}},
+      {"an echo that never came",
+       0,
+       [&] {
+         radio.faults.silentAfter = radio.received + 1;
+         zq::SendChecked(request, 3);
+       },
+       [] { zq::CloseLink(61); },
+       {}},
+      {"a wrong echo",
+       0,
+       [&] {
+         radio.faults.wrongEchoAt = radio.received + 1;
+         zq::SendChecked(request, 3);
+       },
+       [] { zq::CloseLink(61); },
+       {}},
+      {"broken off by a signal", 0, [] {}, [] { zq::AbortLink(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.Reboot();
+    SetUp();
+    radio = virtualradio::Radio();
+    zq::Config.PortFlags = c.portFlags;
+    line().cleanEnds.clear();
+    ASSERT_EQ(zq::OpenLink(61), 0);
+    c.link();
+    c.close();
+    EXPECT_EQ(line().cleanEnds, c.told);
+    ExpectPortGivenBack();
+  }
+  // A radio that never answered the probe leaves the line unknown too.
+  line().cleanEnds.clear();
+  radio.faults.noAnswer = true;
+  EXPECT_EQ(zq::OpenLink(61), 1);
+  EXPECT_TRUE(line().cleanEnds.empty());
 }
 
 TEST_F(Link, RefusedConfigurationsTouchNothing) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "files/files_fixture.h"
+#include "pc/dos_internal.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -104,6 +105,23 @@ TEST_F(Shell, EachEditChangesWhatTheProgramWouldAndMarksExactlyThat) {
     EXPECT_EQ(Run({"diff", "FIELD@1", "FIELD"}), 1);
     EXPECT_EQ(out, c.out) << c.args[0];
     m.host.Advance(1'000'000);
+  }
+}
+
+// However many memories the folder holds, an edit lists it once: the memory is found
+// by its own name, and only the scratch name it is written under is looked for among
+// other spellings.
+TEST_F(Shell, AnEditListsTheDataFolderOnce) {
+  for (int i = 0; i < 40; ++i) m.WriteFile("M" + std::to_string(i) + ".DAT", Base());
+  m.WriteFile("FIELD.DAT", Base());
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"set", "FIELD", "1", "--label", "X"},
+        {"clear", "FIELD", "2"},
+        {"bank", "FIELD", "3", "--disable"}}) {
+    SCOPED_TRACE(args[0]);
+    uint64_t before = pc::FolderListings();
+    EXPECT_EQ(Run(args), 0) << err;
+    EXPECT_LE(pc::FolderListings() - before, 1u);
   }
 }
 

@@ -85,22 +85,22 @@ void FakeHost::Pause() {
   script_.push_back(std::move(s));
 }
 
-void FakeHost::Idle(pc::Wait why) {
-  ++idles;
+int64_t FakeHost::StepOf(pc::Wait why) {
   switch (why) {
     case pc::Wait::Tick:
-      Advance(5000);
-      break;
-    case pc::Wait::Serial:
-      Advance(1000);
-      break;
+      return 5000;
     case pc::Wait::Key:
-      Advance(10000);
-      break;
+      return 10000;
     default:
-      Advance(1000);
-      break;
+      return 1000;
   }
+}
+
+void FakeHost::Idle(pc::Wait why) { IdleFor(why, StepOf(why)); }
+
+void FakeHost::IdleFor(pc::Wait why, int64_t us) {
+  ++idles;
+  Advance(us);
   for (FakeSerial& s : serial) {
     if (s.onIdle) s.onIdle(micros);
   }
@@ -122,6 +122,13 @@ void FakeHost::Idle(pc::Wait why) {
   } else if (++idlesSinceKey_ > maxIdlesWithoutKey) {
     throw std::runtime_error("program idles forever without asking for a key");
   }
+}
+
+void FakeHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
+  ++idlesUntil;
+  // The wait's end comes first when it is nearer than the usual step.
+  int64_t left = monotonicUs - micros;
+  IdleFor(why, left > 0 && left < StepOf(why) ? left : StepOf(why));
 }
 
 void FakeHost::Output(int handle, const char* data, size_t n) {

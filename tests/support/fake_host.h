@@ -31,6 +31,8 @@ class FakeSerial : public pc::SerialDevice {
   bool Alive() const override { return alive; }
   std::string Problem() const override { return present ? "" : problem; }
   std::string Path() const override { return path; }
+  void EndingCleanly(int64_t settleUs) override { cleanEnds.push_back(settleUs); }
+  int64_t LateBytesDue() const override { return open_ ? lateBytesDue : -1; }
 
   // Delivers a byte to the program as if received (raises the UART's interrupt).
   void Deliver(uint8_t byte);
@@ -44,6 +46,10 @@ class FakeSerial : public pc::SerialDevice {
   int dataBits = 0, parity = -1, stopBits = 0;
   bool dtr = false, rts = false;
   int opens = 0;
+  // What a link opened now is told of the last one's end (LateBytesDue), and every
+  // EndingCleanly said, in order.
+  int64_t lateBytesDue = -1;
+  std::vector<int64_t> cleanEnds;
   std::vector<uint8_t> sent;  // every byte the program wrote
   // Called for each byte the program writes (after it is recorded).
   std::function<void(uint8_t)> onWrite;
@@ -77,6 +83,8 @@ class FakeHost : public pc::Host {
   pc::LocalTime Now() override;
 
   void Idle(pc::Wait why) override;
+  void IdleUntil(pc::Wait why, int64_t monotonicUs) override;
+  int64_t Monotonic() override { return micros; }
   void Output(int handle, const char* data, size_t n) override;
   void Speaker(bool on, uint16_t divisor) override;
   pc::SerialDevice* Serial(int port) override;
@@ -103,6 +111,7 @@ class FakeHost : public pc::Host {
   int terminate = 0;
   int endedWith = -1;
   int64_t idles = 0;
+  int64_t idlesUntil = 0;  // of them, waits with an end of their own (IdleUntil)
   int64_t keyWaits = 0;
   // Safety net: a program that idles this often without asking for a key is stuck.
   int64_t maxIdlesWithoutKey = 50'000'000;
@@ -114,6 +123,8 @@ class FakeHost : public pc::Host {
     std::function<void()> action;
     bool pause = false;
   };
+  static int64_t StepOf(pc::Wait why);
+  void IdleFor(pc::Wait why, int64_t us);
   std::deque<Step> script_;
   int64_t idlesSinceKey_ = 0;
 };

@@ -66,6 +66,8 @@ class WallClockHost : public pc::Host {
     bool Write(uint8_t byte) override { return inner_->Write(byte); }
     bool Drained() override { return inner_->Drained(); }
     bool Alive() const override { return inner_->Alive(); }
+    void EndingCleanly(int64_t settleUs) override { inner_->EndingCleanly(settleUs); }
+    int64_t LateBytesDue() const override { return inner_->LateBytesDue(); }
 
    private:
     static void Thunk(void* ctx, uint8_t byte) {

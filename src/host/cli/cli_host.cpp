@@ -2,14 +2,16 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "host/serial/com_port.h"
 #include "host/serial/serial_device.h"
 #include "host/signals/signals.h"
 #include "host/signals/wakeup_fd.h"
-#include "host/serial/com_port.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -27,6 +29,14 @@ int MsToNextTick(const pc::LocalTime& t) {
   int ms = int((next - us + 999) / 1000);
   return ms < 1 ? 1 : ms > 60 ? 60 : ms;
 }
+
+// Whole milliseconds until the monotonic time given, rounded up so as not to wake early.
+int MsUntil(int64_t monotonicUs) {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  int64_t left = monotonicUs - (int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000);
+  return left <= 0 ? 0 : int((left + 999) / 1000);
+}
 }  // namespace
 
 CliHost::CliHost(int printerFd) : printer_(printerFd) {
@@ -39,7 +49,9 @@ CliHost::~CliHost() { printer_.EndJob(); }
 
 pc::LocalTime CliHost::Now() { return pc::LocalNow(); }
 
-void CliHost::Idle(pc::Wait why) {
+void CliHost::Idle(pc::Wait why) { IdleUntil(why, -1); }
+
+void CliHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
   if (why == pc::Wait::Key) {
     // Nothing can ever be typed here: a wait for a key would never end.
     waitedForKey_ = true;
@@ -57,11 +69,17 @@ void CliHost::Idle(pc::Wait why) {
     return;
   }
   int timeoutMs = why == pc::Wait::Tick ? MsToNextTick(Now()) : kShortWaitMs;
-  struct pollfd fds[2];
+  if (monotonicUs >= 0) timeoutMs = std::min(timeoutMs, MsUntil(monotonicUs));
+  struct pollfd fds[4];
   int n = 0;
   if (WakeFd() >= 0) fds[n++] = {WakeFd(), POLLIN, 0};
   if (SignalWakeFd() >= 0) fds[n++] = {SignalWakeFd(), POLLIN, 0};
-  if (poll(fds, nfds_t(n), timeoutMs) > 0) {
+  // A wait for the line sleeps on the device itself: the byte that ends it wakes this
+  // thread alone, not the receive thread and then this one.
+  size_t lines = why == pc::Wait::Serial ? BeginSerialWaits(fds + n, 2) : 0;
+  int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
+  if (lines) EndSerialWaits(fds + n, lines);
+  if (r > 0) {
     DrainWake();
     DrainSignalWake();
   }

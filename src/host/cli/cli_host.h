@@ -19,6 +19,7 @@ class CliHost : public pc::Host {
 
   pc::LocalTime Now() override;
   void Idle(pc::Wait why) override;
+  void IdleUntil(pc::Wait why, int64_t monotonicUs) override;
   void Output(int handle, const char* data, size_t n) override;
   void Speaker(bool, uint16_t) override {}
   pc::SerialDevice* Serial(int port) override;

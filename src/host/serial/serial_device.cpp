@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/serial/line_record.h"
 #include "host/serial/port_lock.h"
 #include "host/serial/serial_line_kind.h"
 #include "host/serial/serial_termios.h"
@@ -56,7 +58,11 @@ class TtySerial : public pc::SerialDevice {
       formatSet_ = false;
       ApplyTermios();
     }
-    // Whatever the line held before the program took it is not for this link.
+    // What the last link left to come has come, or may yet: judged before the flush,
+    // which drops whatever came already. Whatever the line held before the program
+    // took it is not for this link.
+    lateDue_ = TakeCleanEnd(fd, rdev_);
+    endSettleUs_ = -1;
     tcflush(fd, TCIOFLUSH);
     alive_.store(true);
     stop_.store(false);
@@ -64,6 +70,15 @@ class TtySerial : public pc::SerialDevice {
     ctx_ = ctx;
     readFd_ = fd;
     stopFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    // The receive thread sleeps in an epoll set, so that the foreground can take the line
+    // out of it while it sleeps on the line itself.
+    epollFd_ = stopFd_ >= 0 ? epoll_create1(EPOLL_CLOEXEC) : -1;
+    epoll_event line{EPOLLIN, {.fd = fd}}, stop{EPOLLIN, {.fd = stopFd_}};
+    if (epollFd_ >= 0 && (epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &line) != 0 ||
+                          epoll_ctl(epollFd_, EPOLL_CTL_ADD, stopFd_, &stop) != 0)) {
+      ::close(epollFd_);
+      epollFd_ = -1;
+    }
     reader_ = std::thread(&TtySerial::ReadLoop, this, fd);
     OpenDevices().push_back(this);
     return true;
@@ -77,13 +92,16 @@ class TtySerial : public pc::SerialDevice {
     if (stopFd_ >= 0) (void)!::write(stopFd_, &one, sizeof one);
     reader_.join();
     if (stopFd_ >= 0) ::close(stopFd_);
-    readFd_ = stopFd_ = -1;
+    if (epollFd_ >= 0) ::close(epollFd_);
+    readFd_ = stopFd_ = epollFd_ = -1;
     std::lock_guard<std::mutex> lock(mu_);
     // The link is over: the modem lines go down and the line is left as it was found,
     // whether or not the device hangs up on close.
     int lines = TIOCM_DTR | TIOCM_RTS;
     (void)ioctl(fd_, TIOCMBIC, &lines);
     (void)tcsetattr(fd_, TCSANOW, &found_);
+    if (endSettleUs_ >= 0) RecordCleanEnd(fd_, rdev_, endSettleUs_);
+    endSettleUs_ = -1;
     lock_.Release();
     ::close(fd_);
     fd_ = -1;
@@ -91,6 +109,9 @@ class TtySerial : public pc::SerialDevice {
 
   std::string Problem() const override { return problem_; }
   std::string Path() const override { return path_; }
+
+  void EndingCleanly(int64_t settleUs) override { endSettleUs_ = settleUs < 0 ? 0 : settleUs; }
+  int64_t LateBytesDue() const override { return IsOpen() ? lateDue_ : -1; }
 
   bool IsOpen() const override { return reader_.joinable(); }
 
@@ -148,6 +169,8 @@ class TtySerial : public pc::SerialDevice {
   // aside until it is done.
   pollfd BeginForegroundWait() {
     foreground_.store(true);
+    // The receive thread is not woken for the bytes the foreground will take.
+    Watch(0);
     return pollfd{alive_.load() ? readFd_ : -1, POLLIN, 0};
   }
 
@@ -155,6 +178,7 @@ class TtySerial : public pc::SerialDevice {
   // as a CPU in its idle loop takes the interrupt: one wake-up per byte, not two.
   void EndForegroundWait(short revents) {
     if (revents & (POLLIN | POLLHUP | POLLERR)) Take();
+    Watch(EPOLLIN);
     foreground_.store(false);
     if (aside_.load()) foreground_.notify_all();
   }
@@ -197,6 +221,7 @@ class TtySerial : public pc::SerialDevice {
       problem_ = "in use by " + holder;
       return -1;
     }
+    rdev_ = opened.st_rdev;
     return fd;
   }
 
@@ -235,16 +260,40 @@ class TtySerial : public pc::SerialDevice {
     }
   }
 
-  void ReadLoop(int fd) {
-    while (!stop_.load()) {
+  // What wakes the receive thread from the line: EPOLLIN, or 0 (only a hang-up).
+  void Watch(uint32_t events) {
+    if (epollFd_ < 0) return;
+    epoll_event e{events, {.fd = readFd_}};
+    (void)epoll_ctl(epollFd_, EPOLL_CTL_MOD, readFd_, &e);
+  }
+
+  // 1 when the line has something for the receive thread (or has gone), 0 when only
+  // Close or nothing woke it, -1 when the wait itself failed.
+  int WaitForLine(int fd, short& revents) {
+    int r;
+    revents = 0;
+    if (epollFd_ >= 0) {
+      epoll_event e[2];
+      r = ::epoll_wait(epollFd_, e, 2, -1);
+      for (int i = 0; i < r; ++i) {
+        if (e[i].data.fd == fd) revents = short(e[i].events);
+      }
+    } else {
       pollfd p[2] = {{fd, POLLIN, 0}, {stopFd_, POLLIN, 0}};
       // Close wakes it through stopFd_; without one, a short timeout answers it.
-      int r = ::poll(p, 2, stopFd_ >= 0 ? -1 : 50);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        break;
-      }
-      if (r == 0 || !p[0].revents) continue;
+      r = ::poll(p, 2, stopFd_ >= 0 ? -1 : 50);
+      revents = p[0].revents;
+    }
+    if (r < 0) return errno == EINTR ? 0 : -1;
+    return r > 0 && revents ? 1 : 0;
+  }
+
+  void ReadLoop(int fd) {
+    while (!stop_.load()) {
+      short revents = 0;
+      int ready = WaitForLine(fd, revents);
+      if (ready < 0) break;
+      if (ready == 0) continue;
       if (foreground_.load()) {
         // The foreground woke for the same byte and takes it. Either it sees aside_
         // and wakes this thread, or the wait sees it done already.
@@ -253,7 +302,7 @@ class TtySerial : public pc::SerialDevice {
         aside_.store(false);
         continue;
       }
-      int got = (p[0].revents & POLLNVAL) ? -1 : Take();
+      int got = (revents & POLLNVAL) ? -1 : Take();
       if (got != 0) WakeIdle();
       if (got < 0) {
         alive_.store(false);
@@ -268,7 +317,10 @@ class TtySerial : public pc::SerialDevice {
   termios found_{};         // the line as the link found it, put back at close
   bool formatSet_ = false;  // the program has set the line since the device opened
   PortLock lock_;
-  std::string problem_;  // why the last Open failed
+  dev_t rdev_ = 0;            // the line's device number, while open
+  int64_t lateDue_ = -1;      // LateBytesDue, as judged at the opening
+  int64_t endSettleUs_ = -1;  // set by EndingCleanly for the coming Close
+  std::string problem_;       // why the last Open failed
   uint32_t baud_ = 1200;
   int dataBits_ = 8, parity_ = 0, stopBits_ = 1;
   std::atomic<bool> alive_{true};
@@ -277,6 +329,7 @@ class TtySerial : public pc::SerialDevice {
   void* ctx_ = nullptr;
   int readFd_ = -1;                      // fd_ while open, for reading without mu_
   int stopFd_ = -1;                      // readable once Close wants the thread to end
+  int epollFd_ = -1;                     // what the receive thread sleeps on
   std::mutex deliver_;                   // held by whoever is handing bytes to the UART
   std::atomic<bool> foreground_{false};  // the foreground sleeps on the device
   std::atomic<bool> aside_{false};       // the receive thread waits for it to finish

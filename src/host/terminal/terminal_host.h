@@ -22,6 +22,7 @@ class TerminalHost : public pc::Host {
 
   pc::LocalTime Now() override;
   void Idle(pc::Wait why) override;
+  void IdleUntil(pc::Wait why, int64_t monotonicUs) override;
   void Output(int handle, const char* data, size_t n) override;
   void Speaker(bool on, uint16_t divisor) override;
   pc::SerialDevice* Serial(int port) override;
@@ -58,6 +59,7 @@ class TerminalHost : public pc::Host {
   // Input.
   int TimeoutFor(pc::Wait why);
   // On a serial wait the open serial devices wake it too, and it takes their bytes.
+  // Until an event or timeoutMs (-1: no time-out).
   void Sleep(int timeoutMs, bool serial = false);
   void ReadInput();
   void HandleEvents();

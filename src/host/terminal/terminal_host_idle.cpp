@@ -22,7 +22,9 @@ namespace host {
 namespace {
 // Keys decoded but not yet taken by the keyboard buffer (a paste, a key storm).
 constexpr size_t kMaxPendingKeys = 4096;
-// A key wait still wakes this often, so the held modifier keys stay fresh.
+// Where the held modifier keys are looked at (the Linux console's shift state) or
+// reported (the kitty protocol), a key wait still wakes this often to keep them fresh;
+// elsewhere it sleeps until something happens.
 constexpr int kKeyWaitMs = 100;
 constexpr int kShortWaitMs = 10;
 // How often a transfer's waits bring the screen up to date.
@@ -40,7 +42,7 @@ int64_t MonotonicMs() {
 int TerminalHost::TimeoutFor(pc::Wait why) {
   switch (why) {
     case pc::Wait::Key:
-      return kKeyWaitMs;
+      return kitty_ || linuxConsole_ ? kKeyWaitMs : -1;
     case pc::Wait::Tick: {
       // Until just past the next boundary of the 18.2 Hz tick count.
       pc::LocalTime t = Now();
@@ -59,7 +61,9 @@ int TerminalHost::TimeoutFor(pc::Wait why) {
   }
 }
 
-void TerminalHost::Idle(pc::Wait why) {
+void TerminalHost::Idle(pc::Wait why) { IdleUntil(why, -1); }
+
+void TerminalHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
   if (!taken_ && !everTaken_ && !TerminationSignal() && !inputDead_) {
     if (!TakeOver()) {
       // No terminal to read keys from: nothing can ever be typed, so the program ends.
@@ -80,18 +84,26 @@ void TerminalHost::Idle(pc::Wait why) {
     printJob_ = false;
   }
   if (DeliverKeys()) return;  // the program has keys to read
-  Sleep(TimeoutFor(why), why == pc::Wait::Serial);
+  int timeoutMs = TimeoutFor(why);
+  if (monotonicUs >= 0) {
+    // Rounded up, so that the wait is not woken short of its end.
+    int64_t left = (monotonicUs - Monotonic() + 999) / 1000;
+    int untilMs = left < 0 ? 0 : left > 60'000 ? 60'000 : int(left);
+    if (timeoutMs < 0 || untilMs < timeoutMs) timeoutMs = untilMs;
+  }
+  Sleep(timeoutMs, why == pc::Wait::Serial);
   HandleSignals();
   DeliverKeys();
 }
 
 void TerminalHost::Sleep(int timeoutMs, bool serial) {
+  // timeoutMs -1: nothing but an event ends the sleep.
+  auto bound = [&timeoutMs](int64_t ms) {
+    if (ms < 0) ms = 0;
+    if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = int(ms);
+  };
   int64_t deadline = decoder_.Deadline();
-  if (deadline >= 0) {
-    int64_t left = deadline - MonotonicMs();
-    if (left < 0) left = 0;
-    if (left < timeoutMs) timeoutMs = int(left);
-  }
+  if (deadline >= 0) bound(deadline - MonotonicMs());
   struct pollfd fds[8];
   int n = 0;
   int ttyIndex = -1;
@@ -112,15 +124,15 @@ void TerminalHost::Sleep(int timeoutMs, bool serial) {
   int printerFd = printer_ && printer_->Busy() ? printer_->WaitFd(&printerEvents) : -1;
   if (printerFd >= 0) {
     fds[n++] = {printerFd, printerEvents, 0};
-  } else if (printer_ && printer_->Busy() && timeoutMs > kShortWaitMs) {
-    timeoutMs = kShortWaitMs;  // nothing to sleep on: look again soon
+  } else if (printer_ && printer_->Busy()) {
+    bound(kShortWaitMs);  // nothing to sleep on: look again soon
   }
   // A spooler left to finish on its own is reaped the moment it ends, and stopped when
   // its time is up.
   int endedFd = printer_ ? printer_->EndedFd() : -1;
   int dueMs = printer_ ? printer_->DueInMs() : -1;
   if (endedFd >= 0) fds[n++] = {endedFd, POLLIN, 0};
-  if (dueMs >= 0 && dueMs < timeoutMs) timeoutMs = dueMs;
+  if (dueMs >= 0) bound(dueMs);
   size_t lines = serial ? BeginSerialWaits(fds + n, 2) : 0;
   int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
   if (lines) EndSerialWaits(fds + n, lines);

@@ -163,6 +163,8 @@ class TracedSerial : public pc::SerialDevice {
   bool Alive() const override { return inner_->Alive(); }
   std::string Problem() const override { return inner_->Problem(); }
   std::string Path() const override { return inner_->Path(); }
+  void EndingCleanly(int64_t settleUs) override { inner_->EndingCleanly(settleUs); }
+  int64_t LateBytesDue() const override { return inner_->LateBytesDue(); }
 
  private:
   static constexpr size_t kBatch = 4096;
