@@ -103,10 +103,14 @@ const std::vector<Subcommand>& Subcommands() {
        "Shows the /dev/serial/by-id names with what they point at, USB and ACM\n"
        "adapters and the built-in ports that answer, what COM1 and COM2 are set to\n"
        "($ZQ5270_COM1, $ZQ5270_COM2), and whether this user may open each.\n"},
-      {"receive", ReceiveCommand, "[--port PORT] [--baud N] [FILE]",
+      {"receive", ReceiveCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
        "receive the radio's memory into FILE as F3 does",
        FILE_OPERAND
        "        (a new name begins a new memory)\n" PORT_OPTION
+       "  --verify     read every record until two reads agree (about twice the\n"
+       "               time): the link has no checksum, so a bit flipped on a noisy\n"
+       "               line is otherwise taken as it comes; records that never read\n"
+       "               the same twice are named and nothing is written\n"
        "\nFILE is written only when the whole memory came; the content it had is kept\n"
        "in its history." TRANSFER_STATUS},
       {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [FILE[@VERSION]]",
@@ -124,7 +128,9 @@ const std::vector<Subcommand>& Subcommands() {
        FILE_OPERAND PORT_OPTION
        "\nOne line per differing channel, bank label, bank enable, priority or stamp,\n"
        "FILE -> radio, as diff prints them (FILE@VERSION for a version kept in\n"
-       "FILE's history). Nothing is written, to the radio or to FILE. Progress goes\n"
+       "FILE's history). Every record is read until two reads agree, so a noisy line\n"
+       "is said as such (status 2), not taken for differences. Nothing is written,\n"
+       "to the radio or to FILE. Progress goes\n"
        "to standard error. Exit status 0 when the radio holds FILE, 1 when it holds\n"
        "something else, 2 on trouble (the link failed).\n"},
       {"history", HistoryCommand, "[--json] [FILE]",

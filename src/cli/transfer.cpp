@@ -16,9 +16,10 @@
 #include "memory/memory_image.h"
 #include "pc/idle.h"
 #include "pc/memory.h"
+#include "radio/agreed_read.h"
 #include "radio/link.h"
-#include "radio/transfers.h"
 #include "radio/read_back.h"
+#include "radio/transfers.h"
 
 namespace cli {
 
@@ -209,11 +210,68 @@ bool ReadBackRecords(TransferHost& progress, int key, const Port& port,
   return ok;
 }
 
+namespace {
+// "Bank 1 channel 3, Header, ..." for the records that never read the same twice.
+std::string UnagreedNames() {
+  std::string names;
+  int shown = 0;
+  for (int index = 0; index < zq::RECORD_COUNT; ++index) {
+    if (!zq::Unagreed[index]) continue;
+    if (++shown > 10) {
+      names += " and " + std::to_string(zq::UnagreedCount - 10) + " more";
+      break;
+    }
+    char name[48];
+    zq::DescribeRecord(index, name, sizeof name);
+    names += (shown > 1 ? ", " : "") + std::string(name);
+  }
+  return names;
+}
+}  // namespace
+
+bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
+                       const std::string& afterFail) {
+  progress.Stage(key == KEY_RECEIVE ? "Receiving" : "Reading", BarKind::Emptying, zq::RECORD_COUNT);
+  int ok = 0;
+  try {
+    ok = zq::ReadAgreed(key);
+  } catch (const pc::TerminationRequest&) {
+    progress.Done();
+    if (zq::LinkOpen) zq::AbortLink();
+    Complain(port.shown, "interrupted; the port is given back");
+    Note("  " + afterFail);
+    throw;
+  }
+  if (ok) progress.Complete();
+  progress.Done();
+  if (zq::UnagreedCount > 0) {
+    Complain(port.shown, "the line is noisy: " + std::to_string(zq::UnagreedCount) +
+                             " record(s) read differently each of " +
+                             std::to_string(zq::AGREE_MAX_READS) + " times: " + UnagreedNames());
+    Note(
+        "  nothing read can be trusted: check the cable (a shorter or shielded one, seated "
+        "well) or try a lower speed with --baud; " +
+        afterFail);
+    return false;
+  }
+  if (!ok) {
+    FailLink(port);
+    Note("  " + afterFail);
+    return false;
+  }
+  if (zq::ExtraReads > 0) {
+    Note(std::string(kProgramName) + ": " + port.shown +
+         ": the line is noisy: " + std::to_string(zq::ExtraReads) +
+         " read(s) were repeated until two reads of each record agreed");
+  }
+  return true;
+}
+
 int RunTransfer(Invocation& call, Transfer kind) {
   ArgList args(call);
   std::optional<std::string> portOption = args.Value(nullptr, "--port");
   std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
-  bool verify = kind != Transfer::Receive && args.Flag("--verify");
+  bool verify = args.Flag("--verify");
   std::vector<std::string> operands = args.Operands(0, 1);
   ReadConfiguration();
   std::string operand = operands.empty() ? "" : operands[0];
@@ -240,7 +298,12 @@ int RunTransfer(Invocation& call, Transfer kind) {
   TransferHost progress(pc::host(), port.device);
   int ok = 0;
   try {
-    if (kind == Transfer::Receive) {
+    if (kind == Transfer::Receive && verify) {
+      std::string kept = file.shown + (MemoryExists(file) ? " is as it was" : " was not made");
+      if (!ReadAgreedRecords(progress, KEY_RECEIVE, port, kept)) return 1;
+      zq::StoreAgreed();
+      ok = 1;
+    } else if (kind == Transfer::Receive) {
       progress.Stage("Receiving", BarKind::Emptying, zq::RECORD_COUNT);
       ok = zq::ReceiveMemory();
     } else {
@@ -282,7 +345,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
     }
     SaveMemory(file);
     WriteOut("received " + std::to_string(zq::RECORD_COUNT) + " records from the radio on " +
-             port.shown + " into " + file.shown + "\n");
+             port.shown + " into " + file.shown + (verify ? ", each read twice alike" : "") + "\n");
     return 0;
   }
   // A file that keeps its old stamp is work left undone, though the radio took it all.

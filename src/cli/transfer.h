@@ -38,4 +38,10 @@ int FailLink(const Port& port);
 bool ReadBackRecords(TransferHost& progress, int key, const Port& port,
                      const std::string& afterSignal);
 
+// Reads every record until two reads agree (zq::ReadAgreed), with progress. False when
+// it failed: said, with `afterFail` (what became of the file). A noisy line that only
+// cost repeated reads is said too.
+bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
+                       const std::string& afterFail);
+
 }  // namespace cli

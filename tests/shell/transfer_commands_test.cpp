@@ -284,7 +284,7 @@ TEST_F(ShellTransfers, VerifyComparesTheWholeRadioWithTheFileInDiffsLines) {
   int reads = radio.reads;
   line().baud = 0;
   EXPECT_EQ(Run({"verify", "FIELD"}), 0) << err;
-  EXPECT_EQ(radio.reads - reads, 111);
+  EXPECT_EQ(radio.reads - reads, 2 * 111) << "every record twice";
   EXPECT_EQ(line().baud, 1200u) << "the configuration's speed";
   EXPECT_NE(out.find("read back 111 records: the radio on COM1"), std::string::npos) << out;
 
@@ -396,7 +396,7 @@ TEST_F(ShellTransfers, ProgressOnADumbTerminalIsALinePerTenthWithoutControls) {
 
 TEST_F(ShellTransfers, UsageMistakesEndWithStatusTwo) {
   for (std::vector<std::string> args : {std::vector<std::string>{"receive", "--port", "COM3"},
-                                        {"receive", "--verify"},
+                                        {"verify", "A", "B"},
                                         {"send", "A", "B"},
                                         {"restore", "FIELD"}}) {
     EXPECT_EQ(Run(args), 2) << args[0];

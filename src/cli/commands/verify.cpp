@@ -1,7 +1,6 @@
 // verify [FILE]: the whole radio read back and compared with FILE, in the lines diff
-// prints (FILE -> radio). Exit 0 the same, 1 different, 2 trouble.
-#include "radio/read_back.h"
-
+// prints (FILE -> radio). Every record is read until two reads agree, so a noisy line
+// shows as such, not as differences. Exit 0 the same, 1 different, 2 trouble.
 #include "cli/args.h"
 #include "cli/configuration.h"
 #include "cli/differences.h"
@@ -10,6 +9,8 @@
 #include "cli/messages.h"
 #include "cli/transfer.h"
 #include "pc/idle.h"
+#include "radio/agreed_read.h"
+#include "radio/read_back.h"
 #include "radio/transfers.h"
 
 namespace cli {
@@ -45,12 +46,12 @@ int Verify(Invocation& call) {
   Snapshot expected = AsReceived(zq::SentWire);
 
   TransferHost progress(pc::host(), port.device);
-  if (!ReadBackRecords(progress, KEY_RECEIVE, port, file.shown + " is as it was")) {
+  if (!ReadAgreedRecords(progress, KEY_RECEIVE, port, file.shown + " is as it was")) {
     return kTrouble;
   }
-  std::string lines = DifferencesText(Differences(expected, AsReceived(zq::ReadWire)));
+  std::string lines = DifferencesText(Differences(expected, AsReceived(zq::AgreedWire)));
   if (lines.empty()) {
-    WriteOut("read back " + std::to_string(zq::VerifyRecordsRead) + " records: the radio on " +
+    WriteOut("read back " + std::to_string(zq::AgreedCount) + " records: the radio on " +
              port.shown + " holds what " + file.shown + " holds\n");
     return 0;
   }
