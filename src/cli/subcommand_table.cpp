@@ -36,6 +36,10 @@ int BankCommand(Invocation& call);
   "  --verify     read back every record written (all, when there was nothing to\n" \
   "               send) and name each channel, bank label or header field the\n"    \
   "               radio holds otherwise (status 1)\n"
+#define BACKUP_OPTION                                                             \
+  "  --backup     first read all 111 records and keep what the radio held as a\n" \
+  "               version in FILE's history (a full receive's time: 22 s at\n"    \
+  "               1200 baud); if that fails, nothing is written\n"
 // A memory that is only read may be a version of its history.
 #define VERSION_OPERAND                                                            \
   "        FILE@VERSION is a version kept in FILE's history, VERSION its number\n" \
@@ -113,14 +117,14 @@ const std::vector<Subcommand>& Subcommands() {
        "               the same twice are named and nothing is written\n"
        "\nFILE is written only when the whole memory came; the content it had is kept\n"
        "in its history." TRANSFER_STATUS},
-      {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [FILE[@VERSION]]",
+      {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [--backup] [FILE[@VERSION]]",
        "send all of FILE to the radio, stamped, as F9 does",
-       FILE_OPERAND VERSION_OPERAND PORT_OPTION VERIFY_OPTION
+       FILE_OPERAND VERSION_OPERAND PORT_OPTION VERIFY_OPTION BACKUP_OPTION
        "\nFILE is saved afterwards, so its stamp and marks say what the radio holds;\n"
        "a version sent is not saved, and FILE is left as it is.\n" TRANSFER_STATUS},
-      {"update", UpdateCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
+      {"update", UpdateCommand, "[--port PORT] [--baud N] [--verify] [--backup] [FILE]",
        "send what changed in FILE since the radio saw it, as F5 does",
-       FILE_OPERAND PORT_OPTION VERIFY_OPTION
+       FILE_OPERAND PORT_OPTION VERIFY_OPTION BACKUP_OPTION
        "\nEverything is sent when the radio's stamp is not FILE's. FILE is saved\n"
        "afterwards." TRANSFER_STATUS},
       {"verify", VerifyCommand, "[--port PORT] [--baud N] [FILE]",

@@ -9,6 +9,7 @@
 #include "cli/memory_file.h"
 #include "cli/memory_operand.h"
 #include "cli/messages.h"
+#include "cli/radio_backup.h"
 #include "cli/transfer_progress.h"
 #include "host/serial/com_port.h"
 #include "host/serial/port_access.h"
@@ -272,6 +273,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
   std::optional<std::string> portOption = args.Value(nullptr, "--port");
   std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
   bool verify = args.Flag("--verify");
+  bool backup = kind != Transfer::Receive && args.Flag("--backup");
   std::vector<std::string> operands = args.Operands(0, 1);
   ReadConfiguration();
   std::string operand = operands.empty() ? "" : operands[0];
@@ -307,6 +309,10 @@ int RunTransfer(Invocation& call, Transfer kind) {
       progress.Stage("Receiving", BarKind::Emptying, zq::RECORD_COUNT);
       ok = zq::ReceiveMemory();
     } else {
+      if (backup &&
+          !BackUpRadio(progress, file, port, kind == Transfer::Send ? "send" : "update")) {
+        return 1;
+      }
       if (kind == Transfer::Send) {
         progress.Stage("Sending", BarKind::Filling, zq::RECORD_COUNT);
       } else {
