@@ -6,6 +6,8 @@
 
 #include "cli/args.h"
 #include "cli/configuration.h"
+#include "cli/dry_run.h"
+#include "cli/fleet.h"
 #include "cli/memory_file.h"
 #include "cli/memory_operand.h"
 #include "cli/messages.h"
@@ -23,6 +25,18 @@
 #include "radio/transfers.h"
 
 namespace cli {
+
+std::string LinkOutcome;
+
+bool SaveQuietly(const MemoryFile& file) {
+  try {
+    SaveMemory(file);
+    return true;
+  } catch (const Failure& f) {
+    Complain(f.what, f.why);
+    return false;
+  }
+}
 
 Port ChoosePort(const std::optional<std::string>& option) {
   Port p;
@@ -109,6 +123,8 @@ bool FailPort(const Port& port) {
   std::string why = device ? device->Problem() : "";
   if (why.empty() || why == "not there") return false;
   bool state = why.rfind("in use", 0) == 0 || why == "no serial device";
+  LinkOutcome =
+      std::string("failed: ") + (why.rfind("in use", 0) == 0 ? "busy: " : "") + Printable(why);
   Note(std::string(kProgramName) + ": " + port.shown + (state ? " is " : ": ") + Printable(why));
   if (why.rfind("in use", 0) == 0) {
     Note("  one link at a time on a port: try again once that transfer has ended");
@@ -126,6 +142,13 @@ bool FailPort(const Port& port) {
 int FailLink(const Port& port) {
   std::string message = MessageRow();
   if (message.empty()) message = "Radio link failed!";
+  LinkOutcome =
+      std::string("failed: ") + (message.find("initialize serial port") != std::string::npos
+                                     ? "the port is not there"
+                                 : message.find("Unsuccessful") != std::string::npos ? "no answer"
+                                 : message.find("Improper") != std::string::npos
+                                     ? "the answer is no ZQ5270's (at " + port.speed + ")"
+                                     : "the link broke off");
   if (message.find("initialize serial port") != std::string::npos && FailPort(port)) return 1;
   Complain(port.shown, Printable(message));
   Note("  " + NextStep(message, port));
@@ -151,6 +174,8 @@ void TellPartialSend() {
   if (!(zq::GetMarks(zq::MemoryImage[index]) & zq::MARK_CHANGED)) return;
   char name[48];
   zq::DescribeRecord(index, name, sizeof name);
+  LinkOutcome =
+      "failed: the link broke off at record " + std::to_string(CountSent() + 1) + " (" + name + ")";
   Note("  " + std::to_string(CountSent()) + " records were written; the radio may hold " + name +
        " in part, and its stamp is the old one, so the next update sends everything");
 }
@@ -158,18 +183,6 @@ void TellPartialSend() {
 // What a receive that did not end left of its file.
 void TellUnreceived(const MemoryFile& file) {
   Note("  " + file.shown + (MemoryExists(file) ? " is as it was" : " was not made"));
-}
-
-// The image is saved after a send whatever its outcome, as the program does at exit:
-// its stamp and marks say what the radio now holds. False (and said) when it could not.
-bool SaveQuietly(const MemoryFile& file) {
-  try {
-    SaveMemory(file);
-    return true;
-  } catch (const Failure& f) {
-    Complain(f.what, f.why);
-    return false;
-  }
 }
 
 // The read back of a send or update: what the radio holds other than `what`.
@@ -183,6 +196,7 @@ int ReadBack(TransferHost& progress, int key, const Port& port, const std::strin
     return 0;
   }
   WriteOut(report);
+  LinkOutcome = "failed: verify found " + std::to_string(zq::VerifyLineCount) + " difference(s)";
   Complain(port.shown, "the radio holds " + std::to_string(zq::VerifyLineCount) +
                            " field(s) other than " + what);
   Note("  send the memory again with 'zq5270-cli send', then read it back with --verify");
@@ -246,6 +260,8 @@ bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
   if (ok) progress.Complete();
   progress.Done();
   if (zq::UnagreedCount > 0) {
+    LinkOutcome = "failed: the line is noisy (" + std::to_string(zq::UnagreedCount) +
+                  " record(s) never read alike)";
     Complain(port.shown, "the line is noisy: " + std::to_string(zq::UnagreedCount) +
                              " record(s) read differently each of " +
                              std::to_string(zq::AGREE_MAX_READS) + " times: " + UnagreedNames());
@@ -268,34 +284,32 @@ bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
   return true;
 }
 
-int RunTransfer(Invocation& call, Transfer kind) {
-  ArgList args(call);
-  std::optional<std::string> portOption = args.Value(nullptr, "--port");
-  std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
-  bool verify = args.Flag("--verify");
-  bool backup = kind != Transfer::Receive && args.Flag("--backup");
-  std::vector<std::string> operands = args.Operands(0, 1);
-  ReadConfiguration();
-  std::string operand = operands.empty() ? "" : operands[0];
-  ReadMemory read;
+namespace {
+
+// One transfer on one port, once FILE is loaded and held.
+struct TransferJob {
+  Transfer kind = Transfer::Receive;
+  int key = KEY_RECEIVE;
+  bool verify = false, backup = false;
+  ReadMemory* read = nullptr;
+  Port port;
+  bool saveFile = true;  // false for one link of several: FILE is saved once, after all
+};
+
+int RunLink(TransferJob& job) {
+  Transfer kind = job.kind;
+  int key = job.key;
+  bool verify = job.verify;
+  const Port& port = job.port;
+  ReadMemory& read = *job.read;
   MemoryFile& file = read.file;
-  if (kind == Transfer::Receive) file = ResolveForWriting(operand);
-  Port port = ChoosePort(portOption);
-  port.speed = ChooseSpeed(baudOption);
-  if (kind == Transfer::Receive) RefuseNonMemory(file);
-  int key = kind == Transfer::Receive ? KEY_RECEIVE
-            : kind == Transfer::Send  ? KEY_SEND
-                                      : KEY_UPDATE;
-  if (kind != Transfer::Receive) read = LoadOperand(operand);
-  if (read.version && kind == Transfer::Update) {
-    throw UsageError{"update sends what changed in a memory; 'send' sends a version whole"};
-  }
-  if (!read.version) HoldMemory(file);  // refused before the link, not after it
-  SelectMemory(file);
+  LinkOutcome = "failed: the link broke off";
   // A version is only read: it goes to the radio as it is, and FILE is not saved over;
   // a transfer that never reached the radio changed nothing to save.
   zq::ImageChanged = 0;
-  auto save = [&] { return read.version || !zq::ImageChanged || SaveQuietly(file); };
+  auto save = [&] {
+    return read.version || !job.saveFile || !zq::ImageChanged || SaveQuietly(file);
+  };
 
   TransferHost progress(pc::host(), port.device);
   int ok = 0;
@@ -309,8 +323,9 @@ int RunTransfer(Invocation& call, Transfer kind) {
       progress.Stage("Receiving", BarKind::Emptying, zq::RECORD_COUNT);
       ok = zq::ReceiveMemory();
     } else {
-      if (backup &&
+      if (job.backup &&
           !BackUpRadio(progress, file, port, kind == Transfer::Send ? "send" : "update")) {
+        LinkOutcome = "failed: the backup could not be made (" + LinkOutcome + "); nothing written";
         return 1;
       }
       if (kind == Transfer::Send) {
@@ -332,6 +347,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
     zq::AbortReceive();
     if (zq::LinkOpen) zq::AbortLink();
     Complain(port.shown, "interrupted; the port is given back");
+    LinkOutcome = "failed: interrupted";
     if (kind == Transfer::Receive) {
       TellUnreceived(file);
     } else {
@@ -352,6 +368,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
     SaveMemory(file);
     WriteOut("received " + std::to_string(zq::RECORD_COUNT) + " records from the radio on " +
              port.shown + " into " + file.shown + (verify ? ", each read twice alike" : "") + "\n");
+    LinkOutcome = "done";
     return 0;
   }
   // A file that keeps its old stamp is work left undone, though the radio took it all.
@@ -366,6 +383,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
   if (sent == 0) {
     WriteOut("nothing to send: the radio on " + port.shown + " has the stamp of " + file.shown +
              ", and nothing in it changed since\n");
+    LinkOutcome = "done: it had the memory already";
     // Whether the radio still holds it all, only reading it all back tells.
     if (verify) {
       zq::NoteWholeImage();
@@ -375,6 +393,7 @@ int RunTransfer(Invocation& call, Transfer kind) {
   }
   WriteOut("wrote " + std::to_string(sent) + " records of " + file.shown + " to the radio on " +
            port.shown + ", stamped " + std::string(zq::Header().Label, 16) + "\n");
+  LinkOutcome = "done: wrote " + std::to_string(sent) + " records";
   if (read.version) {
     Note("  " + file.shown +
          " is a version, so no file was changed; the radio's stamp is no "
@@ -382,6 +401,59 @@ int RunTransfer(Invocation& call, Transfer kind) {
   }
   if (verify) status = ReadBack(progress, key, port, "what was sent");
   return saved ? status : 1;
+}
+
+}  // namespace
+
+int RunTransfer(Invocation& call, Transfer kind) {
+  ArgList args(call);
+  std::vector<std::string> ports = ExpandPorts(args.Values("--port"));
+  std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
+  bool verify = args.Flag("--verify");
+  bool backup = kind != Transfer::Receive && args.Flag("--backup");
+  bool dryRun = kind != Transfer::Receive && args.Flag("--dry-run");
+  bool json = kind != Transfer::Receive && args.Flag("--json");
+  std::vector<std::string> operands = args.Operands(0, 1);
+  if (kind == Transfer::Receive && ports.size() > 1) {
+    throw UsageError{"receive writes one FILE from one radio: give one --port"};
+  }
+  if (json && ports.size() < 2 && !dryRun) {
+    throw UsageError{
+        "--json reports the links of several ports (--port A --port B) or a --dry-run"};
+  }
+  ReadConfiguration();
+  std::string operand = operands.empty() ? "" : operands[0];
+  ReadMemory read;
+  MemoryFile& file = read.file;
+  if (kind == Transfer::Receive) file = ResolveForWriting(operand);
+  TransferJob job;
+  job.port = ChoosePort(ports.empty() ? std::nullopt : std::optional<std::string>(ports[0]));
+  job.port.speed = ChooseSpeed(baudOption);
+  if (kind == Transfer::Receive) RefuseNonMemory(file);
+  job.kind = kind;
+  job.key = kind == Transfer::Receive ? KEY_RECEIVE
+            : kind == Transfer::Send  ? KEY_SEND
+                                      : KEY_UPDATE;
+  job.verify = verify;
+  job.backup = backup;
+  job.read = &read;
+  if (kind != Transfer::Receive) read = LoadOperand(operand);
+  if (read.version && kind == Transfer::Update) {
+    throw UsageError{"update sends what changed in a memory; 'send' sends a version whole"};
+  }
+  if (!read.version) HoldMemory(file);  // refused before the link, not after it
+  SelectMemory(file);
+  if (dryRun) return DryRunSend(kind == Transfer::Update, file, ports, job.port, backup, json);
+  if (ports.size() <= 1) return RunLink(job);
+
+  std::string speed = job.port.speed;
+  std::vector<FleetResult> results = RunAtOnce(ports, [&](const std::string& value) {
+    job.port = ChoosePort(value);
+    job.port.speed = speed;
+    job.saveFile = false;
+    return RunLink(job);
+  });
+  return FinishSendAtOnce(results, file, read.version, kind == Transfer::Update, json);
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/memory_file.h"
 #include "cli/subcommand.h"
 #include "cli/transfer_progress.h"
 
@@ -25,10 +26,18 @@ struct Port {
   std::string speed;  // "1200 baud (from /data/ZQ5270.CFG)"
 };
 
+// What became of the last link, in a few words for the report of several: "done: wrote
+// 111 records", "failed: no answer", "failed: busy: in use by zq5270 (pid 12)".
+extern std::string LinkOutcome;
+
 // The port of the configuration, or the one --port names.
 Port ChoosePort(const std::optional<std::string>& option);
 // The configuration's speed, or the one --baud names, for this run; says which.
 std::string ChooseSpeed(const std::optional<std::string>& option);
+
+// The image is saved after a send whatever its outcome, as the program does at exit:
+// its stamp and marks say what the radio now holds. False (and said) when it could not.
+bool SaveQuietly(const MemoryFile& file);
 
 // The program's message on the message row, and what to do about it; returns 1.
 int FailLink(const Port& port);

@@ -1,0 +1,429 @@
+#include "cli/fleet.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "cli/json.h"
+#include "cli/messages.h"
+#include "cli/subcommand.h"
+#include "cli/transfer.h"
+#include "cli/transfer_progress.h"
+#include "host/printer/printer_status.h"
+#include "host/serial/com_port.h"
+#include "memory/memory_image.h"
+#include "pc/host.h"
+#include "pc/idle.h"
+
+namespace cli {
+
+namespace {
+
+bool IsGlob(const std::string& s) { return s.find_first_of("*?[") != std::string::npos; }
+
+// The device a value stands for, for telling two spellings of one port apart.
+std::string DeviceOf(const std::string& value) {
+  std::string upper = value;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  std::string path = upper == "COM1"   ? host::ComPortPath(0)
+                     : upper == "COM2" ? host::ComPortPath(1)
+                                       : value;
+  char real[4096];
+  return ::realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+}  // namespace
+
+std::vector<std::string> ExpandPorts(const std::vector<std::string>& values) {
+  std::vector<std::string> ports;
+  std::set<std::string> devices;
+  auto add = [&](const std::string& port) {
+    if (devices.insert(DeviceOf(port)).second) ports.push_back(port);
+  };
+  for (const std::string& value : values) {
+    if (!IsGlob(value)) {
+      add(value);
+      continue;
+    }
+    glob_t found{};
+    int status = ::glob(value.c_str(), 0, nullptr, &found);
+    if (status != 0 || found.gl_pathc == 0) {
+      ::globfree(&found);
+      throw UsageError{"--port '" + Printable(value) + "' matches no device"};
+    }
+    for (size_t i = 0; i < found.gl_pathc; ++i) add(found.gl_pathv[i]);
+    ::globfree(&found);
+  }
+  return ports;
+}
+
+namespace {
+
+constexpr char kProgressMark = '\x02';
+constexpr char kResultMark = '\x01';
+constexpr int kLineCells = 20;
+
+std::string Hex(const uint8_t* bytes, size_t n) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    s += digits[bytes[i] >> 4];
+    s += digits[bytes[i] & 15];
+  }
+  return s;
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string bytes;
+  auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += char(value(hex[i]) << 4 | value(hex[i + 1]));
+  }
+  return bytes;
+}
+
+void WriteAll(int fd, const std::string& text) {
+  host::WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// A link of several, in the child process: its results and messages go to the pipes,
+// its progress as lines the parent reads, then one line with its outcome and image.
+[[noreturn]] void RunChild(const std::string& value, int outFd, int errFd, int clockShift,
+                           const std::function<int(const std::string&)>& run) {
+  SetOutputs(outFd, errFd);
+  ReportProgressTo(errFd);
+  ShiftClockBack(clockShift);
+  int status = 1;
+  LinkOutcome = "failed";
+  try {
+    status = run(value);
+  } catch (const Failure& f) {
+    if (!f.why.empty()) Complain(f.what, f.why);
+    if (LinkOutcome.rfind("failed", 0) != 0 || LinkOutcome == "failed") {
+      LinkOutcome = "failed: " + Printable(f.why);
+    }
+    status = f.status;
+  } catch (const pc::TerminationRequest&) {
+    status = 128 + pc::host().TerminationRequested();
+  } catch (const UsageError& e) {
+    Complain(value, e.message);
+    LinkOutcome = "failed: " + e.message;
+    status = 2;
+  }
+  std::string result = std::string(1, kResultMark) + std::to_string(status) + " " +
+                       (zq::ImageChanged ? "1" : "0") + " " +
+                       Hex(zq::ImageBytes(), size_t(zq::IMAGE_SIZE)) + " " + LinkOutcome + "\n";
+  WriteAll(outFd, result);
+  // Nothing of the parent's (its hold on FILE, its buffers) is the child's to end.
+  ::_exit(0);
+}
+
+struct Child {
+  FleetResult result;
+  pid_t pid = -1;
+  int outFd = -1, errFd = -1;
+  std::string outText, errText;
+  std::string label;
+  int done = 0, total = 0;
+  int lastTenth = -1;
+  bool finished = false;
+};
+
+// The progress of every radio: on a terminal a line each, redrawn in place; else a line
+// per port and tenth.
+class FleetProgress {
+ public:
+  explicit FleetProgress(std::vector<Child>& children)
+      : children_(children), terminal_(RedrawsLines(ErrorFd())) {
+    for (const Child& c : children_) width_ = std::max(width_, c.result.shown.size());
+  }
+
+  void Changed(Child& c) {
+    if (!terminal_) {
+      if (c.total <= 0 || c.finished) return;
+      int tenth = c.done * 10 / c.total;
+      if (tenth == c.lastTenth) return;
+      c.lastTenth = tenth;
+      Note(c.result.shown + ": " + c.label + ": " + std::to_string(c.done) + " of " +
+           std::to_string(c.total) + " records");
+      return;
+    }
+    std::string text;
+    if (drawn_) text += "\x1b[" + std::to_string(children_.size()) + "A";
+    for (const Child& k : children_) text += "\r" + Line(k) + "\x1b[K\n";
+    WriteAll(ErrorFd(), text);
+    drawn_ = true;
+  }
+
+ private:
+  std::string Line(const Child& c) const {
+    std::string name = c.result.shown;
+    name.resize(width_, ' ');
+    if (c.finished) return name + "  " + (c.result.status == 0 ? "done" : "failed");
+    if (c.total <= 0) return name + "  linking";
+    std::string bar(size_t(c.done * kLineCells / c.total), '#');
+    bar.resize(kLineCells, '.');
+    return name + "  " + c.label + " [" + bar + "] " + std::to_string(c.done) + " of " +
+           std::to_string(c.total);
+  }
+
+  std::vector<Child>& children_;
+  bool terminal_;
+  bool drawn_ = false;
+  size_t width_ = 0;
+};
+
+// Takes the complete lines of the child's standard error: progress lines move its line,
+// the rest is its messages.
+void TakeErrLines(Child& c, std::string& pending, FleetProgress& progress) {
+  size_t end;
+  while ((end = pending.find('\n')) != std::string::npos) {
+    std::string line = pending.substr(0, end);
+    pending.erase(0, end + 1);
+    if (!line.empty() && line[0] == kProgressMark) {
+      // "\x02LABEL DONE TOTAL"
+      size_t b = line.rfind(' '), a = line.rfind(' ', b - 1);
+      if (a == std::string::npos || b == std::string::npos) continue;
+      c.label = line.substr(1, a - 1);
+      c.done = std::atoi(line.c_str() + a + 1);
+      c.total = std::atoi(line.c_str() + b + 1);
+      progress.Changed(c);
+    } else {
+      c.result.err += line + "\n";
+    }
+  }
+}
+
+void TakeResult(Child& c) {
+  // The mark is no character any message can hold: they are made printable first.
+  size_t at = c.outText.rfind(kResultMark);
+  if (at == std::string::npos) {
+    c.result.out = c.outText;
+    return;
+  }
+  c.result.out = c.outText.substr(0, at);
+  std::string line = c.outText.substr(at + 1);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  size_t a = line.find(' '), b = line.find(' ', a + 1), d = line.find(' ', b + 1);
+  if (a == std::string::npos || b == std::string::npos || d == std::string::npos) return;
+  c.result.status = std::atoi(line.c_str());
+  c.result.imageChanged = line[a + 1] == '1';
+  c.result.image = Unhex(line.substr(b + 1, d - b - 1));
+  c.result.outcome = line.substr(d + 1);
+}
+
+}  // namespace
+
+std::vector<FleetResult> RunAtOnce(const std::vector<std::string>& ports,
+                                   const std::function<int(const std::string&)>& run) {
+  std::vector<Child> children(ports.size());
+  for (size_t i = 0; i < ports.size(); ++i) {
+    children[i].result.value = ports[i];
+    children[i].result.shown = ChoosePort(ports[i]).shown;
+  }
+  // Every link's clock starts its second now, so the stamps they make agree.
+  int clockShift = pc::host().Now().micro;
+  std::vector<int> parentEnds;
+  for (Child& c : children) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+      throw Failure{"zq5270-cli",
+                    std::string("cannot run a link per port: ") + std::strerror(errno)};
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+      throw Failure{"zq5270-cli",
+                    std::string("cannot run a link per port: ") + std::strerror(errno)};
+    }
+    if (pid == 0) {
+      for (int fd : parentEnds) ::close(fd);
+      ::close(out[0]);
+      ::close(err[0]);
+      RunChild(c.result.value, out[1], err[1], clockShift, run);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    c.pid = pid;
+    c.outFd = out[0];
+    c.errFd = err[0];
+    parentEnds.push_back(out[0]);
+    parentEnds.push_back(err[0]);
+  }
+
+  FleetProgress progress(children);
+  progress.Changed(children[0]);
+  for (;;) {
+    std::vector<pollfd> fds;
+    std::vector<std::pair<Child*, bool>> whose;  // the child, and whether it is its errors
+    for (Child& c : children) {
+      if (c.outFd >= 0) {
+        fds.push_back({c.outFd, POLLIN, 0});
+        whose.push_back({&c, false});
+      }
+      if (c.errFd >= 0) {
+        fds.push_back({c.errFd, POLLIN, 0});
+        whose.push_back({&c, true});
+      }
+    }
+    if (fds.empty()) break;
+    // The links' own waits go through their idle; here the parent only waits for them.
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Child& c = *whose[i].first;
+      bool isErr = whose[i].second;
+      char buf[8192];
+      ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ::close(fds[i].fd);
+        (isErr ? c.errFd : c.outFd) = -1;
+        if (c.outFd < 0 && c.errFd < 0) {
+          int status = 0;
+          while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+          }
+          TakeResult(c);
+          if (c.result.outcome.empty()) {
+            c.result.status = 1;
+            c.result.outcome = WIFSIGNALED(status) ? "failed: its link was ended by signal " +
+                                                         std::to_string(WTERMSIG(status))
+                                                   : "failed: its link ended without a word";
+          }
+          c.finished = true;
+          progress.Changed(c);
+        }
+        continue;
+      }
+      if (isErr) {
+        c.errText.append(buf, size_t(n));
+        TakeErrLines(c, c.errText, progress);
+      } else {
+        c.outText.append(buf, size_t(n));
+      }
+    }
+  }
+  std::vector<FleetResult> results;
+  for (Child& c : children) {
+    if (!c.errText.empty()) c.result.err += c.errText + "\n";
+    results.push_back(c.result);
+  }
+  return results;
+}
+
+namespace {
+
+std::string StampOf(const std::string& image) {
+  if (image.size() != size_t(zq::IMAGE_SIZE)) return "";
+  return image.substr(size_t(zq::HEADER_RECORD * 26 + 8), 16);
+}
+
+// The messages of every link, port by port, on standard error.
+void TellMessages(const std::vector<FleetResult>& results) {
+  for (const FleetResult& r : results) {
+    if (!r.err.empty()) Note(r.err.substr(0, r.err.size() - (r.err.back() == '\n')));
+  }
+}
+
+std::string PortsJson(const std::vector<FleetResult>& results, bool withOutput) {
+  std::vector<std::string> items;
+  for (const FleetResult& r : results) {
+    JsonFields f = {{"port", JsonString(r.value)},
+                    {"shown", JsonString(r.shown)},
+                    {"done", JsonBool(r.status == 0)},
+                    {"status", std::to_string(r.status)},
+                    {"outcome", JsonString(r.outcome)}};
+    if (withOutput) f.push_back({"output", JsonString(r.out)});
+    items.push_back(JsonObject(f));
+  }
+  return JsonArray(items);
+}
+
+}  // namespace
+
+int FinishSendAtOnce(const std::vector<FleetResult>& results, const MemoryFile& file, bool version,
+                     bool update, bool json) {
+  const FleetResult* chosen = nullptr;
+  size_t done = 0;
+  std::set<std::string> stamps;
+  for (const FleetResult& r : results) {
+    if (r.status == 0) {
+      ++done;
+      if (r.imageChanged) stamps.insert(StampOf(r.image));
+    }
+    if (!r.imageChanged || r.image.size() != size_t(zq::IMAGE_SIZE)) continue;
+    if (!chosen || (chosen->status != 0 && r.status == 0)) chosen = &r;
+  }
+  TellMessages(results);
+  bool saved = true;
+  if (chosen && !version) {
+    std::memcpy(zq::ImageBytes(), chosen->image.data(), chosen->image.size());
+    zq::ImageChanged = 1;
+    saved = SaveQuietly(file);
+  }
+  std::string stamp = chosen ? StampOf(chosen->image) : "";
+  if (stamps.size() > 1) {
+    Note(std::string(kProgramName) +
+         ": the radios took different stamps (one's clock second ran out before its "
+         "stamp was made): an update of " +
+         file.shown + " sends everything to the radios without " + stamp);
+  }
+  if (json) {
+    WriteOut(JsonDocument({{"file", JsonString(file.shown)},
+                           {"command", JsonString(update ? "update" : "send")},
+                           {"stamp", JsonString(stamp)},
+                           {"radios", std::to_string(results.size())},
+                           {"done", std::to_string(done)},
+                           {"saved", JsonBool(saved && chosen && !version)},
+                           {"ports", PortsJson(results, false)}}));
+  } else {
+    std::string report;
+    for (const FleetResult& r : results) report += r.shown + ": " + r.outcome + "\n";
+    report += std::to_string(done) + " of " + std::to_string(results.size()) + " radios hold " +
+              file.shown + (stamp.empty() ? "" : ", stamped " + stamp) +
+              (chosen && !version && saved ? "; " + file.shown + " saved once" : "") + "\n";
+    WriteOut(report);
+  }
+  return done == results.size() && saved ? 0 : 1;
+}
+
+int FinishVerifyAtOnce(const std::vector<FleetResult>& results, const MemoryFile& file, bool json) {
+  int worst = 0;
+  for (const FleetResult& r : results) worst = std::max(worst, r.status);
+  TellMessages(results);
+  if (json) {
+    WriteOut(JsonDocument({{"file", JsonString(file.shown)},
+                           {"command", JsonString("verify")},
+                           {"radios", std::to_string(results.size())},
+                           {"ports", PortsJson(results, true)}}));
+    return worst;
+  }
+  std::string report;
+  for (const FleetResult& r : results) {
+    report += r.shown + ": " + r.outcome + "\n";
+    if (r.status == 1) {
+      size_t start = 0;
+      while (start < r.out.size()) {
+        size_t end = r.out.find('\n', start);
+        if (end == std::string::npos) end = r.out.size();
+        report += "  " + r.out.substr(start, end - start) + "\n";
+        start = end + 1;
+      }
+    }
+  }
+  WriteOut(report);
+  return worst;
+}
+
+}  // namespace cli
