@@ -372,7 +372,8 @@ int FinishSendAtOnce(const std::vector<FleetResult>& results, const MemoryFile& 
     zq::ImageChanged = 1;
     saved = SaveQuietly(file);
   }
-  std::string stamp = chosen ? StampOf(chosen->image) : "";
+  // Radios that had it already hold FILE's own stamp.
+  std::string stamp = chosen ? StampOf(chosen->image) : std::string(zq::Header().Label, 16);
   if (stamps.size() > 1) {
     Note(std::string(kProgramName) +
          ": the radios took different stamps (one's clock second ran out before its "
@@ -391,7 +392,7 @@ int FinishSendAtOnce(const std::vector<FleetResult>& results, const MemoryFile& 
     std::string report;
     for (const FleetResult& r : results) report += r.shown + ": " + r.outcome + "\n";
     report += std::to_string(done) + " of " + std::to_string(results.size()) + " radios hold " +
-              file.shown + (stamp.empty() ? "" : ", stamped " + stamp) +
+              file.shown + ", stamped " + stamp +
               (chosen && !version && saved ? "; " + file.shown + " saved once" : "") + "\n";
     WriteOut(report);
   }
