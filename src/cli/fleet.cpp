@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -101,6 +103,15 @@ void WriteAll(int fd, const std::string& text) {
                            const std::function<int(const std::string&)>& run) {
   SetOutputs(outFd, errFd);
   ReportProgressTo(errFd);
+  // Links at once would mix their lines in one trace: each has a file of its own beside
+  // it, named after its port.
+  if (const char* trace = std::getenv("ZQ5270_TRACE"); trace && *trace) {
+    std::string name = value.substr(value.find_last_of('/') + 1);
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') c = '-';
+    }
+    ::setenv("ZQ5270_TRACE", (std::string(trace) + "-" + name).c_str(), 1);
+  }
   ShiftClockBack(clockShift);
   int status = 1;
   LinkOutcome = "failed";
@@ -168,7 +179,7 @@ class FleetProgress {
   std::string Line(const Child& c) const {
     std::string name = c.result.shown;
     name.resize(width_, ' ');
-    if (c.finished) return name + "  " + (c.result.status == 0 ? "done" : "failed");
+    if (c.finished) return name + "  " + Printable(c.result.outcome);
     if (c.total <= 0) return name + "  linking";
     std::string bar(size_t(c.done * kLineCells / c.total), '#');
     bar.resize(kLineCells, '.');
@@ -392,7 +403,7 @@ int FinishSendAtOnce(const std::vector<FleetResult>& results, const MemoryFile& 
     std::string report;
     for (const FleetResult& r : results) report += r.shown + ": " + r.outcome + "\n";
     report += std::to_string(done) + " of " + std::to_string(results.size()) + " radios hold " +
-              file.shown + ", stamped " + stamp +
+              file.shown + (done ? ", stamped " + stamp : "") +
               (chosen && !version && saved ? "; " + file.shown + " saved once" : "") + "\n";
     WriteOut(report);
   }

@@ -5,6 +5,7 @@
 #include "cli/memory_version.h"
 #include "cli/messages.h"
 #include "cli/subcommand.h"
+#include "host/trace/traced_serial.h"
 #include "pc/content_keeper.h"
 #include "pc/idle.h"
 #include "radio/link.h"
@@ -50,6 +51,7 @@ bool BackUpRadio(TransferHost& progress, const MemoryFile& file, const Port& por
   }
   if (ok) progress.Complete();
   progress.Done();
+  host::TraceOutcome(std::string("backup read ") + (ok ? "done, 111 records" : "failed"));
   std::string radio(reinterpret_cast<const char*>(zq::ImageBytes()), size_t(zq::IMAGE_SIZE));
   std::memcpy(zq::MemoryImage, mine.records, sizeof mine.records);
   zq::ImageChanged = before;

@@ -15,6 +15,7 @@
 #include "cli/transfer_progress.h"
 #include "host/serial/com_port.h"
 #include "host/serial/port_access.h"
+#include "host/trace/traced_serial.h"
 #include "memory/config.h"
 #include "memory/memory_image.h"
 #include "pc/idle.h"
@@ -139,6 +140,13 @@ bool FailPort(const Port& port) {
 }
 }  // namespace
 
+void TraceTransfer(const std::string& what, bool ok, const std::string& detail) {
+  std::string message = MessageRow();
+  if (message.empty()) message = "Radio link failed!";
+  host::TraceOutcome(what + (ok ? " done" : " failed") + (detail.empty() ? "" : ", " + detail) +
+                     (ok ? "" : ": " + message));
+}
+
 int FailLink(const Port& port) {
   std::string message = MessageRow();
   if (message.empty()) message = "Radio link failed!";
@@ -214,11 +222,16 @@ bool ReadBackRecords(TransferHost& progress, int key, const Port& port,
   } catch (const pc::TerminationRequest&) {
     progress.Done();
     if (zq::LinkOpen) zq::AbortLink();
+    host::TraceOutcome("read back interrupted after " + std::to_string(zq::VerifyRecordsRead) +
+                       " records");
     Complain(port.shown, "interrupted; the port is given back");
     Note("  the read back stopped after " + std::to_string(zq::VerifyRecordsRead) + " records; " +
          afterSignal);
     throw;
   }
+  TraceTransfer("read back", ok,
+                std::to_string(zq::VerifyRecordsRead) + " records" +
+                    (ok ? ", " + std::to_string(zq::VerifyLineCount) + " field(s) differing" : ""));
   if (ok) progress.Complete();
   progress.Done();
   if (!ok) FailLink(port);
@@ -253,12 +266,19 @@ bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
   } catch (const pc::TerminationRequest&) {
     progress.Done();
     if (zq::LinkOpen) zq::AbortLink();
+    host::TraceOutcome("read twice interrupted");
     Complain(port.shown, "interrupted; the port is given back");
     Note("  " + afterFail);
     throw;
   }
   if (ok) progress.Complete();
   progress.Done();
+  TraceTransfer(
+      "read twice", ok,
+      std::to_string(zq::AgreedCount) + " records agreed, " + std::to_string(zq::ExtraReads) +
+          " read(s) repeated" +
+          (zq::UnagreedCount ? ", " + std::to_string(zq::UnagreedCount) + " never read alike"
+                             : ""));
   if (zq::UnagreedCount > 0) {
     LinkOutcome = "failed: the line is noisy (" + std::to_string(zq::UnagreedCount) +
                   " record(s) never read alike)";
@@ -347,18 +367,32 @@ int RunLink(TransferJob& job) {
     zq::AbortReceive();
     if (zq::LinkOpen) zq::AbortLink();
     Complain(port.shown, "interrupted; the port is given back");
-    LinkOutcome = "failed: interrupted";
+    LinkOutcome = "";
     if (kind == Transfer::Receive) {
       TellUnreceived(file);
     } else {
       TellPartialSend();
       save();
     }
+    size_t at = LinkOutcome.find(" at record ");
+    LinkOutcome = "failed: interrupted" + (at == std::string::npos ? "" : LinkOutcome.substr(at));
     throw;
   }
   if (ok && kind != Transfer::Update) progress.Complete();
   if (ok && kind == Transfer::Update && CountSent() > 0) progress.Complete(CountSent());
   progress.Done();
+  if (kind == Transfer::Receive && !verify) {
+    TraceTransfer("receive", ok, ok ? "111 records" : "");
+  } else if (kind != Transfer::Receive) {
+    std::string at;
+    if (!ok && zq::SendingRecord >= 0) {
+      char name[48];
+      zq::DescribeRecord(zq::SendingRecord, name, sizeof name);
+      at = "at record " + std::to_string(CountSent() + 1) + " (" + name + ")";
+    }
+    TraceTransfer(kind == Transfer::Send ? "send" : "update", ok,
+                  ok ? std::to_string(CountSent()) + " records written" : at);
+  }
   if (kind == Transfer::Receive) {
     if (!ok) {
       FailLink(port);
