@@ -40,6 +40,17 @@ int BankCommand(Invocation& call);
   "  --backup     first read all 111 records and keep what the radio held as a\n" \
   "               version in FILE's history (a full receive's time: 22 s at\n"    \
   "               1200 baud); if that fails, nothing is written\n"
+// Sending one memory to several radios, and seeing first what would go.
+#define MANY_PORTS                                                                 \
+  "  --port PORT  again (--port A --port B), or a glob ('/dev/serial/by-id/*'):\n" \
+  "               a link per radio at the same time, one stamp, FILE saved\n"      \
+  "               once; a report per port, status 0 only when every radio\n"       \
+  "               holds the memory\n"                                              \
+  "  --json       the report of several ports as one JSON object\n"
+#define SEND_DRY_RUN                                                               \
+  "  --dry-run    say exactly which records would be written, and write nothing\n" \
+  "               (update reads the radio's header to know whether it would be\n"  \
+  "               all 111)\n"
 // A memory that is only read may be a version of its history.
 #define VERSION_OPERAND                                                            \
   "        FILE@VERSION is a version kept in FILE's history, VERSION its number\n" \
@@ -117,19 +128,21 @@ const std::vector<Subcommand>& Subcommands() {
        "               the same twice are named and nothing is written\n"
        "\nFILE is written only when the whole memory came; the content it had is kept\n"
        "in its history." TRANSFER_STATUS},
-      {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [--backup] [FILE[@VERSION]]",
+      {"send", SendCommand,
+       "[--port PORT]... [--baud N] [--verify] [--backup] [--dry-run] [--json] [FILE[@VERSION]]",
        "send all of FILE to the radio, stamped, as F9 does",
-       FILE_OPERAND VERSION_OPERAND PORT_OPTION VERIFY_OPTION BACKUP_OPTION
+       FILE_OPERAND VERSION_OPERAND PORT_OPTION MANY_PORTS VERIFY_OPTION BACKUP_OPTION SEND_DRY_RUN
        "\nFILE is saved afterwards, so its stamp and marks say what the radio holds;\n"
        "a version sent is not saved, and FILE is left as it is.\n" TRANSFER_STATUS},
-      {"update", UpdateCommand, "[--port PORT] [--baud N] [--verify] [--backup] [FILE]",
+      {"update", UpdateCommand,
+       "[--port PORT]... [--baud N] [--verify] [--backup] [--dry-run] [--json] [FILE]",
        "send what changed in FILE since the radio saw it, as F5 does",
-       FILE_OPERAND PORT_OPTION VERIFY_OPTION BACKUP_OPTION
+       FILE_OPERAND PORT_OPTION MANY_PORTS VERIFY_OPTION BACKUP_OPTION SEND_DRY_RUN
        "\nEverything is sent when the radio's stamp is not FILE's. FILE is saved\n"
        "afterwards." TRANSFER_STATUS},
-      {"verify", VerifyCommand, "[--port PORT] [--baud N] [FILE]",
+      {"verify", VerifyCommand, "[--port PORT]... [--baud N] [--json] [FILE]",
        "read the whole radio back and say what it holds other than FILE",
-       FILE_OPERAND PORT_OPTION
+       FILE_OPERAND PORT_OPTION MANY_PORTS
        "\nOne line per differing channel, bank label, bank enable, priority or stamp,\n"
        "FILE -> radio, as diff prints them (FILE@VERSION for a version kept in\n"
        "FILE's history). Every record is read until two reads agree, so a noisy line\n"
