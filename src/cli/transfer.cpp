@@ -451,10 +451,6 @@ int RunTransfer(Invocation& call, Transfer kind) {
   if (kind == Transfer::Receive && ports.size() > 1) {
     throw UsageError{"receive writes one FILE from one radio: give one --port"};
   }
-  if (json && ports.size() < 2 && !dryRun) {
-    throw UsageError{
-        "--json reports the links of several ports (--port A --port B) or a --dry-run"};
-  }
   ReadConfiguration();
   std::string operand = operands.empty() ? "" : operands[0];
   ReadMemory read;
@@ -478,7 +474,9 @@ int RunTransfer(Invocation& call, Transfer kind) {
   if (!read.version) HoldMemory(file);  // refused before the link, not after it
   SelectMemory(file);
   if (dryRun) return DryRunSend(kind == Transfer::Update, file, ports, job.port, backup, json);
-  if (ports.size() <= 1) return RunLink(job);
+  // A script asking for the report gets it for one radio too.
+  if (ports.size() <= 1 && !json) return RunLink(job);
+  if (ports.empty()) ports.push_back(job.port.name);
 
   std::string speed = job.port.speed;
   std::vector<FleetResult> results = RunAtOnce(ports, [&](const std::string& value) {

@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import tmuxlib as t
 from tmuxlib import check, dat
@@ -211,6 +212,26 @@ def many_radios_at_once(r):
             doc = json.loads(v.stdout)
             check(v.returncode == 2, "a dead radio is trouble: %d" % v.returncode)
             check([x["done"] for x in doc["ports"]] == [True, True, True, False], doc)
+            # Ctrl-C in the middle: every link gives its port back and is named as
+            # interrupted; the next update to them sends everything.
+            slow = [os.path.join(data, "slow%d" % i) for i in range(2)]
+            for link in slow:
+                radios.append(t.Radio(r.args.build, link, None, ["--baud", "2400"]))
+            env = dict(os.environ, ZQ5270_DIR=data)
+            p = subprocess.Popen([os.path.join(r.args.build, "zq5270-cli"), "send", "--baud",
+                                  "2400", "--port", slow[0], "--port", slow[1], "FIELD"],
+                                 env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 start_new_session=True)
+            time.sleep(1.5)
+            os.killpg(p.pid, 2)
+            out, err = p.communicate(timeout=30)
+            check(p.returncode == 130, "status after Ctrl-C: %d %r" % (p.returncode, err))
+            check(out.decode().count("failed: interrupted at record") == 2, out)
+            again = cli(r, ["update", "--baud", "2400"] + sum((["--port", x] for x in slow), []) +
+                        ["FIELD"], data)
+            check(again.returncode == 0 and again.stdout.count(b"done: wrote 111 records") == 2,
+                  "the update after: %r %r" % (again.stdout, again.stderr))
+
             u = cli(r, ["update", "--dry-run", "--baud", "9600", "--port", links[2], "FIELD"], data)
             check(u.returncode == 1 and b"Radio link failed!" in u.stderr or
                   b"Unsuccessful" in u.stderr, "update --dry-run on a silent radio: %r" % u.stderr)

@@ -58,9 +58,6 @@ int Verify(Invocation& call) {
   std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
   bool json = args.Flag("--json");
   std::vector<std::string> operands = args.Operands(0, 1);
-  if (json && ports.size() < 2) {
-    throw UsageError{"--json reports the radios of several ports (--port A --port B)"};
-  }
   ReadConfiguration();
   MemoryFile file = LoadMemoryOrVersion(operands.empty() ? "" : operands[0]);
   Port port = ChoosePort(ports.empty() ? std::nullopt : std::optional<std::string>(ports[0]));
@@ -70,7 +67,8 @@ int Verify(Invocation& call) {
   zq::ForgetSent();
   zq::NoteWholeImage();
   Snapshot expected = AsReceived(zq::SentWire);
-  if (ports.size() <= 1) return VerifyOn(port, file, expected);
+  if (ports.size() <= 1 && !json) return VerifyOn(port, file, expected);
+  if (ports.empty()) ports.push_back(port.name);
   std::string speed = port.speed;
   std::vector<FleetResult> results = RunAtOnce(ports, [&](const std::string& value) {
     Port one = ChoosePort(value);
