@@ -119,9 +119,7 @@ void WriteAll(int fd, const std::string& text) {
     status = run(value);
   } catch (const Failure& f) {
     if (!f.why.empty()) Complain(f.what, f.why);
-    if (LinkOutcome.rfind("failed", 0) != 0 || LinkOutcome == "failed") {
-      LinkOutcome = "failed: " + Printable(f.why);
-    }
+    if (LinkOutcome.rfind("failed: ", 0) != 0) LinkOutcome = "failed: " + Printable(f.why);
     status = f.status;
   } catch (const pc::TerminationRequest&) {
     status = 128 + pc::host().TerminationRequested();
