@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,13 @@ class FleetProgress {
   explicit FleetProgress(std::vector<Child>& children)
       : children_(children), terminal_(RedrawsLines(ErrorFd())) {
     for (const Child& c : children_) width_ = std::max(width_, c.result.shown.size());
+    // Lines redrawn in place must all be on the screen: more radios than rows get a line
+    // per tenth, as a pipe does.
+    winsize size{};
+    if (terminal_ && ::ioctl(ErrorFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+        children_.size() + 1 >= size.ws_row) {
+      terminal_ = false;
+    }
   }
 
   void Changed(Child& c) {

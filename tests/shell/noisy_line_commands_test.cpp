@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "files/files_fixture.h"
+#include "radio/link.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -82,6 +83,34 @@ TEST_F(NoisyLine, RecordsThatNeverReadAlikeAreNamedAndTheFileStays) {
 
   EXPECT_EQ(Run({"verify", "FIELD"}), 2) << err;
   EXPECT_EQ(out, "") << "noise is no difference";
+}
+
+TEST_F(NoisyLine, AVerifiedReceiveTellsEveryLinkFaultAsAPlainOneDoes) {
+  struct Case {
+    const char* fault;
+    const char* message;
+  } cases[] = {
+      {"silent radio", "Attempting to link to radio... Unsuccessful!"},
+      {"bad header", "Improper radio response!"},
+      {"short answer", "Improper radio response!"},
+      {"pulled cable", "Radio link failed!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    radio = virtualradio::Radio();
+    std::string f = c.fault;
+    if (f == "silent radio") radio.faults.noAnswer = true;
+    if (f == "bad header") radio.faults.badPriority = true;
+    if (f == "short answer") radio.faults.shortAnswer = true;
+    if (f == "pulled cable") radio.faults.silentAfter = 1 + 3 * 40;
+    m.WriteFile("KEPT.DAT", clean);
+    EXPECT_EQ(Run({"receive", "--verify", "KEPT"}), 1) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(err.find("the line is noisy"), std::string::npos) << "no noise here: " << err;
+    EXPECT_NE(err.find("KEPT.DAT is as it was"), std::string::npos) << err;
+    EXPECT_TRUE(m.ReadFile("KEPT.DAT") == clean);
+    EXPECT_EQ(zq::LinkOpen, 0);
+  }
 }
 
 }  // namespace
