@@ -162,6 +162,8 @@ class FleetProgress {
         children_.size() + 1 >= size.ws_row) {
       terminal_ = false;
     }
+    // A line that wrapped would take two rows and spoil the redraw.
+    if (size.ws_col > 1) columns_ = size_t(size.ws_col) - 1;
   }
 
   void Changed(Child& c) {
@@ -176,7 +178,7 @@ class FleetProgress {
     }
     std::string text;
     if (drawn_) text += "\x1b[" + std::to_string(children_.size()) + "A";
-    for (const Child& k : children_) text += "\r" + Line(k) + "\x1b[K\n";
+    for (const Child& k : children_) text += "\r" + Line(k).substr(0, columns_) + "\x1b[K\n";
     WriteAll(ErrorFd(), text);
     drawn_ = true;
   }
@@ -197,6 +199,7 @@ class FleetProgress {
   bool terminal_;
   bool drawn_ = false;
   size_t width_ = 0;
+  size_t columns_ = 79;
 };
 
 // Takes the complete lines of the child's standard error: progress lines move its line,
