@@ -104,23 +104,28 @@ std::string Words(bool update, const MemoryFile& file, const Port& port, const P
   return text;
 }
 
-std::string JsonPlan(const Port& port, const Plan& plan, bool ok) {
-  std::vector<std::string> names;
+// The records' names as a JSON array on one line.
+std::string JsonNames(const Plan& plan) {
+  std::string list;
   for (int index : plan.records) {
     char name[48];
     zq::DescribeRecord(index, name, sizeof name);
-    names.push_back(JsonString(name));
+    list += (list.empty() ? "" : ", ") + JsonString(name);
   }
-  return JsonObject({{"port", JsonString(port.shown)},
-                     {"read", JsonBool(ok)},
-                     {"radio_stamp", JsonString(plan.radioStamp)},
-                     {"all", JsonBool(ok && plan.all)},
-                     {"records", std::to_string(ok ? plan.records.size() : 0)},
-                     {"names", "[" + [&] {
-                        std::string s;
-                        for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
-                        return s;
-                      }() + "]"}});
+  return "[" + list + "]";
+}
+
+// ok: the update read the radio's header (a send reads nothing).
+std::string JsonPlan(bool update, const Port& port, const Plan& plan, bool ok) {
+  JsonFields fields = {{"port", JsonString(port.shown)}};
+  if (update) {
+    fields.push_back({"header_read", JsonBool(ok)});
+    fields.push_back({"radio_stamp", JsonString(plan.radioStamp)});
+  }
+  fields.push_back({"all", JsonBool(ok && plan.all)});
+  fields.push_back({"records", std::to_string(ok ? plan.records.size() : 0)});
+  fields.push_back({"names", ok ? JsonNames(plan) : "[]"});
+  return JsonObject(fields);
 }
 
 }  // namespace
@@ -144,7 +149,7 @@ int DryRunSend(bool update, const MemoryFile& file, const std::vector<std::strin
     if (!ok) status = 1;
     Plan plan = PlanFor(update, radioStamp);
     if (ok) text += Words(update, file, port, plan, backup);
-    items.push_back(JsonPlan(port, plan, ok));
+    items.push_back(JsonPlan(update, port, plan, ok));
   }
   if (json) {
     WriteOut(JsonDocument({{"file", JsonString(file.shown)},
