@@ -400,6 +400,18 @@ int FinishSendAtOnce(const std::vector<FleetResult>& results, const MemoryFile& 
          "stamp was made): an update of " +
          file.shown + " sends everything to the radios without " + stamp);
   }
+  // An update that found nothing to send to one radio and wrote another leaves the first
+  // with FILE's old stamp: it holds the memory, but is no longer known to.
+  bool unstamped = false;
+  for (const FleetResult& r : results) {
+    unstamped = unstamped || (chosen && r.status == 0 && !r.imageChanged);
+  }
+  if (update && unstamped && !version) {
+    Note(std::string(kProgramName) +
+         ": the radios that had the memory already keep its old stamp, so the next update "
+         "of " +
+         file.shown + " writes them whole again");
+  }
   if (json) {
     WriteOut(JsonDocument({{"file", JsonString(file.shown)},
                            {"command", JsonString(update ? "update" : "send")},
