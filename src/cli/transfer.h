@@ -39,6 +39,10 @@ std::string ChooseSpeed(const std::optional<std::string>& option);
 // its stamp and marks say what the radio now holds. False (and said) when it could not.
 bool SaveQuietly(const MemoryFile& file);
 
+// The transfer's outcome as the last line of the link's trace ($ZQ5270_TRACE): "what done,
+// detail" or "what failed, detail: the program's message".
+void TraceTransfer(const std::string& what, bool ok, const std::string& detail);
+
 // The program's message on the message row, and what to do about it; returns 1.
 int FailLink(const Port& port);
 
