@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,6 +282,7 @@ std::vector<FleetResult> RunAtOnce(const std::vector<std::string>& ports,
 
   FleetProgress progress(children);
   progress.Changed(children[0]);
+  bool forwarded = false;
   for (;;) {
     std::vector<pollfd> fds;
     std::vector<std::pair<Child*, bool>> whose;  // the child, and whether it is its errors
@@ -296,7 +298,16 @@ std::vector<FleetResult> RunAtOnce(const std::vector<std::string>& ports,
     }
     if (fds.empty()) break;
     // The links' own waits go through their idle; here the parent only waits for them.
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    int ready = ::poll(fds.data(), fds.size(), -1);
+    // A signal for the parent alone (a kill of its pid) ends every link as Ctrl-C does:
+    // each gives its port back and says where it stopped.
+    if (int sig = pc::host().TerminationRequested(); sig && !forwarded) {
+      forwarded = true;
+      for (Child& c : children) {
+        if (!c.finished) ::kill(c.pid, sig);
+      }
+    }
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
