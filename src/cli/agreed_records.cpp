@@ -34,11 +34,16 @@ std::string UnagreedNames() {
 }  // namespace
 
 bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
-                       const std::string& afterFail) {
-  progress.Stage(key == KEY_RECEIVE ? "Receiving" : "Reading", BarKind::Emptying, zq::RECORD_COUNT);
+                       const std::string& afterFail, const uint8_t* which) {
+  int count = 0;
+  for (int index = 0; index < zq::RECORD_COUNT; ++index) count += !which || which[index];
+  progress.Stage(which                ? "Reading again"
+                 : key == KEY_RECEIVE ? "Receiving"
+                                      : "Reading",
+                 BarKind::Emptying, count);
   int ok = 0;
   try {
-    ok = zq::ReadAgreed(key);
+    ok = zq::ReadAgreedOf(key, which);
   } catch (const pc::TerminationRequest&) {
     progress.Done();
     if (zq::LinkOpen) zq::AbortLink();

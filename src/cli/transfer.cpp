@@ -196,6 +196,32 @@ void TellUnreceived(const MemoryFile& file) {
 // The read back of a send or update: what the radio holds other than `what`.
 int ReadBack(TransferHost& progress, int key, const Port& port, const std::string& what) {
   if (!ReadBackRecords(progress, key, port, "what was written is saved in the file")) return 1;
+  // A record read back different may be a bit flipped on the way: it is read again
+  // until two reads agree, and only what they agree on is a difference.
+  uint8_t differs[zq::RECORD_COUNT] = {};
+  int suspects = 0;
+  for (int index = 0; index < zq::RECORD_COUNT; ++index) {
+    differs[index] =
+        zq::SentRecord[index] && std::memcmp(zq::SentWire[index], zq::ReadWire[index], 18) != 0;
+    suspects += differs[index];
+  }
+  if (suspects > 0) {
+    if (!ReadAgreedRecords(progress, key, port, "what was written is saved in the file", differs)) {
+      return 1;
+    }
+    int noise = 0;
+    for (int index = 0; index < zq::RECORD_COUNT; ++index) {
+      if (!differs[index]) continue;
+      std::memcpy(zq::ReadWire[index], zq::AgreedWire[index], 18);
+      noise += std::memcmp(zq::SentWire[index], zq::ReadWire[index], 18) == 0;
+    }
+    zq::CompareReadBack();
+    if (noise > 0) {
+      Note(std::string(kProgramName) + ": " + port.shown +
+           ": the line is noisy: " + std::to_string(noise) +
+           " record(s) read back different read as sent twice when read again");
+    }
+  }
   std::string report;
   for (int i = 0; i < zq::VerifyLineCount; ++i) report += Printable(zq::VerifyLines[i]) + "\n";
   if (zq::VerifyLineCount == 0) {

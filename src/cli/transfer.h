@@ -54,7 +54,8 @@ bool ReadBackRecords(TransferHost& progress, int key, const Port& port,
 // Reads every record until two reads agree (zq::ReadAgreed), with progress. False when
 // it failed: said, with `afterFail` (what became of the file). A noisy line that only
 // cost repeated reads is said too.
+// which: only the records marked there (all when null).
 bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
-                       const std::string& afterFail);
+                       const std::string& afterFail, const uint8_t* which = nullptr);
 
 }  // namespace cli

@@ -51,17 +51,25 @@ Outcome ReadUntilAgreed(int index, uint8_t agreed[18]) {
 }
 }  // namespace
 
-int ReadAgreed(int key) {
+int ReadAgreed(int key) { return ReadAgreedOf(key, nullptr); }
+
+int ReadAgreedOf(int key, const uint8_t* which) {
   std::memset(Unagreed, 0, sizeof Unagreed);
   UnagreedCount = 0;
   AgreedCount = 0;
   ExtraReads = 0;
+  int count = 0;
+  for (int index = 0; index < RECORD_COUNT; ++index) count += !which || which[index];
+  if (count == 0) return 1;
   if (OpenLink(key) != 0) return 0;
-  DrawShades(56);
+  int width = (count + 1) / 2;
+  DrawShades(width);
   SetColours(15, 7);
   bool linkLost = false, improper = false;
+  int done = 0;
   for (int n = 0; n < RECORD_COUNT && !linkLost && !improper; ++n) {
     int index = RecordAt(n);
+    if (which && !which[index]) continue;
     Outcome got = ReadUntilAgreed(index, AgreedWire[index]);
     if (got == Outcome::Agreed) {
       ++AgreedCount;
@@ -73,9 +81,10 @@ int ReadAgreed(int key) {
     } else {
       linkLost = true;  // a radio that no longer answers at all: no use asking it more
     }
-    DrawBarCell(65 - n / 2, ' ');
+    DrawBarCell(BAR_COLUMN + width - 1 - done / 2, ' ');
+    ++done;
   }
-  WipeBar(56);
+  WipeBar(width);
   CloseLink(key);
   if (linkLost || UnagreedCount > 0 || improper) {
     ShowMessage(improper || (linkLost && AgreedCount == 0 && AnswerLength > 0) ? 1 : 0);

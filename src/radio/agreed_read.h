@@ -25,6 +25,8 @@ extern int ExtraReads;   // reads beyond the two each record takes, failed ones 
 // row) or records never agreed (UnagreedCount; "Radio link failed!" on the row). The
 // image is not touched.
 int ReadAgreed(int key);
+// The same for the records marked in which (all when null), in the order of a receive.
+int ReadAgreedOf(int key, const uint8_t* which);
 
 // After a ReadAgreed that succeeded: the agreed records into the image, as a receive
 // stores them (ImageChanged set).

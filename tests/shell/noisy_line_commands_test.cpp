@@ -85,6 +85,27 @@ TEST_F(NoisyLine, RecordsThatNeverReadAlikeAreNamedAndTheFileStays) {
   EXPECT_EQ(out, "") << "noise is no difference";
 }
 
+TEST_F(NoisyLine, AReadBackOnANoisyLineNamesNoDifferenceThatIsNotThere) {
+  // FIELD was sent on a clean line; an update with nothing to send reads it all back.
+  ASSERT_EQ(Run({"update", "FIELD"}), 0) << err;
+  int readAgain = 0;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    radio.faults.noise = 0.002;
+    radio.faults.noiseSeed = seed;
+    int status = Run({"update", "--verify", "FIELD"});
+    radio.faults.noise = 0;
+    EXPECT_EQ(out.find(" sent "), std::string::npos) << "a difference made of noise: " << out;
+    EXPECT_EQ(err.find("field(s) other than"), std::string::npos) << err;
+    if (status == 0 && out.find("nothing to send") != std::string::npos) {
+      readAgain += err.find("read as sent twice when read again") != std::string::npos;
+    }
+    // Whatever the noise did to the link, the radio still holds FIELD.
+    EXPECT_EQ(Run({"verify", "FIELD"}), 0) << err;
+  }
+  EXPECT_GT(readAgain, 0) << "noise in the read back was met and read past";
+}
+
 TEST_F(NoisyLine, AVerifiedReceiveTellsEveryLinkFaultAsAPlainOneDoes) {
   struct Case {
     const char* fault;

@@ -267,7 +267,8 @@ TEST_F(ShellTransfers, UpdateVerifyWithNothingToSendReadsTheWholeRadioBack) {
   std::memcpy(radio.image + 105 * kRec + 8, "AT THE KEYS     ", 16);  // the stamp stays
   int reads = radio.reads;
   EXPECT_EQ(Run({"update", "--verify", "FIELD"}), 1) << err;
-  EXPECT_EQ(radio.reads - reads, 1 + 111) << "the header, then everything";
+  EXPECT_EQ(radio.reads - reads, 1 + 111 + 2)
+      << "the header, then everything, then the record read different, until two reads agree";
   EXPECT_NE(out.find("nothing to send"), std::string::npos) << out;
   EXPECT_NE(out.find("Bank 6 label: text sent \"   BANK 6       \", read \"AT THE KEYS     \""),
             std::string::npos)
