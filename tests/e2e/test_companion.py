@@ -232,6 +232,14 @@ def many_radios_at_once(r):
             check(again.returncode == 0 and again.stdout.count(b"done: wrote 111 records") == 2,
                   "the update after: %r %r" % (again.stdout, again.stderr))
 
+            one = cli(r, ["update", "--json", "--baud", "9600", "--port", links[0], "FIELD"], data)
+            doc = json.loads(one.stdout)
+            check(one.returncode == 0 and doc["radios"] == 1 and doc["ports"][0]["done"],
+                  "--json for one radio: %r" % one.stdout)
+            none = cli(r, ["send", "--port", os.path.join(data, "nothing*"), "FIELD"], data)
+            check(none.returncode == 2 and b"matches no device" in none.stderr,
+                  "a glob matching nothing: %r" % none.stderr)
+
             u = cli(r, ["update", "--dry-run", "--baud", "9600", "--port", links[2], "FIELD"], data)
             check(u.returncode == 1 and b"Radio link failed!" in u.stderr or
                   b"Unsuccessful" in u.stderr, "update --dry-run on a silent radio: %r" % u.stderr)
