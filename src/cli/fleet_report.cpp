@@ -91,7 +91,11 @@ int FinishSendAtOnce(const std::vector<FleetResult>& results, const MemoryFile& 
                            {"ports", PortsJson(results, false)}}));
   } else {
     std::string report;
-    for (const FleetResult& r : results) report += r.shown + ": " + r.outcome + "\n";
+    for (const FleetResult& r : results) {
+      bool other = r.status == 0 && r.imageChanged && StampOf(r.image) != stamp;
+      report += r.shown + ": " + r.outcome +
+                (other ? ", stamped " + StampOf(r.image) + " (not FILE's)" : "") + "\n";
+    }
     report += std::to_string(done) + " of " + std::to_string(results.size()) + " radios hold " +
               file.shown + (done ? ", stamped " + stamp : "") +
               (chosen && !version && saved ? "; " + file.shown + " saved once" : "") + "\n";
