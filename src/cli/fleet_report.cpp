@@ -94,7 +94,7 @@ int FinishSendAtOnce(const std::vector<FleetResult>& results, const MemoryFile& 
     for (const FleetResult& r : results) {
       bool other = r.status == 0 && r.imageChanged && StampOf(r.image) != stamp;
       report += r.shown + ": " + r.outcome +
-                (other ? ", stamped " + StampOf(r.image) + " (not FILE's)" : "") + "\n";
+                (other ? ", stamped " + StampOf(r.image) + " (not the file's)" : "") + "\n";
     }
     report += std::to_string(done) + " of " + std::to_string(results.size()) + " radios hold " +
               file.shown + (done ? ", stamped " + stamp : "") +
