@@ -47,6 +47,10 @@ int BankCommand(Invocation& call);
   "               once; a report per port, status 0 only when every radio\n"       \
   "               holds the memory\n"                                              \
   "  --json       the report of several ports as one JSON object\n"
+#define VERIFY_MANY                                                                \
+  "  --port PORT  again (--port A --port B), or a glob ('/dev/serial/by-id/*'):\n" \
+  "               every radio read at the same time, a report per port\n"          \
+  "  --json       the report as one JSON object, each radio's lines with it\n"
 #define SEND_DRY_RUN                                                               \
   "  --dry-run    say exactly which records would be written, and write nothing\n" \
   "               (update reads the radio's header to know whether it would be\n"  \
@@ -142,14 +146,14 @@ const std::vector<Subcommand>& Subcommands() {
        "afterwards." TRANSFER_STATUS},
       {"verify", VerifyCommand, "[--port PORT]... [--baud N] [--json] [FILE]",
        "read the whole radio back and say what it holds other than FILE",
-       FILE_OPERAND PORT_OPTION MANY_PORTS
+       FILE_OPERAND PORT_OPTION VERIFY_MANY
        "\nOne line per differing channel, bank label, bank enable, priority or stamp,\n"
        "FILE -> radio, as diff prints them (FILE@VERSION for a version kept in\n"
        "FILE's history). Every record is read until two reads agree, so a noisy line\n"
        "is said as such (status 2), not taken for differences. Nothing is written,\n"
-       "to the radio or to FILE. Progress goes\n"
-       "to standard error. Exit status 0 when the radio holds FILE, 1 when it holds\n"
-       "something else, 2 on trouble (the link failed).\n"},
+       "to the radio or to FILE. Progress goes to standard error. Exit status 0 when\n"
+       "the radio holds FILE, 1 when it holds something else, 2 on trouble (the link\n"
+       "failed); with several ports, the worst of them.\n"},
       {"history", HistoryCommand, "[--json] [FILE]",
        "list the versions kept of a memory, newest first",
        FILE_OPERAND "  --json  the versions as one JSON object\n\nA version is the content a "
