@@ -58,6 +58,25 @@ std::optional<std::string> ArgList::Value(const char* shortName, const char* lon
   return value;
 }
 
+std::vector<std::string> ArgList::Values(const char* longName) {
+  std::vector<std::string> values;
+  const std::string longEq = std::string(longName) + "=";
+  for (size_t i = 0; i < words_.size();) {
+    const std::string& w = words_[i];
+    if (w == longName) {
+      if (i + 1 >= words_.size()) throw UsageError{"option '" + w + "' needs a value"};
+      values.push_back(words_[i + 1]);
+      words_.erase(words_.begin() + long(i), words_.begin() + long(i + 2));
+    } else if (w.rfind(longEq, 0) == 0) {
+      values.push_back(w.substr(longEq.size()));
+      words_.erase(words_.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+  return values;
+}
+
 std::vector<std::string> ArgList::Operands(size_t min, size_t max) {
   std::vector<std::string> operands;
   for (const std::string& w : words_) {

@@ -37,6 +37,25 @@ int HelpCommand(Invocation& call);
   "  --verify     read back every record written (all, when there was nothing to\n" \
   "               send) and name each channel, bank label or header field the\n"    \
   "               radio holds otherwise (status 1)\n"
+#define BACKUP_OPTION                                                             \
+  "  --backup     first read all 111 records and keep what the radio held as a\n" \
+  "               version in FILE's history (a full receive's time: 22 s at\n"    \
+  "               1200 baud); if that fails, nothing is written\n"
+// Sending one memory to several radios, and seeing first what would go.
+#define MANY_PORTS                                                                 \
+  "  --port PORT  again (--port A --port B), or a glob ('/dev/serial/by-id/*'):\n" \
+  "               a link per radio at the same time, one stamp, FILE saved\n"      \
+  "               once; a report per port, status 0 only when every radio\n"       \
+  "               holds the memory\n"                                              \
+  "  --json       the report of several ports as one JSON object\n"
+#define VERIFY_MANY                                                                \
+  "  --port PORT  again (--port A --port B), or a glob ('/dev/serial/by-id/*'):\n" \
+  "               every radio read at the same time, a report per port\n"          \
+  "  --json       the report as one JSON object, each radio's lines with it\n"
+#define SEND_DRY_RUN                                                               \
+  "  --dry-run    say exactly which records would be written, and write nothing\n" \
+  "               (update reads the radio's header to know whether it would be\n"  \
+  "               all 111)\n"
 // A memory that is only read may be a version of its history.
 #define VERSION_OPERAND                                                            \
   "        FILE@VERSION is a version kept in FILE's history, VERSION its number\n" \
@@ -116,30 +135,38 @@ const std::vector<Subcommand>& Subcommands() {
        "$ZQ5270_COM1) with its vendor, model and serial number, then the built-in\n"
        "ports that answer; whether this user may open each, and what COM1 and COM2\n"
        "are set to ($ZQ5270_COM1, $ZQ5270_COM2).\n"},
-      {"receive", ReceiveCommand, "[--port PORT] [--baud N] [FILE]",
+      {"receive", ReceiveCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
        "receive the radio's memory into FILE as F3 does",
        FILE_OPERAND
        "        (a new name begins a new memory)\n" PORT_OPTION
+       "  --verify     read every record until two reads agree (about twice the\n"
+       "               time): the link has no checksum, so a bit flipped on a noisy\n"
+       "               line is otherwise taken as it comes; records that never read\n"
+       "               the same twice are named and nothing is written\n"
        "\nFILE is written only when the whole memory came; the content it had is kept\n"
        "in its history." TRANSFER_STATUS},
-      {"send", SendCommand, "[--port PORT] [--baud N] [--verify] [FILE[@VERSION]]",
+      {"send", SendCommand,
+       "[--port PORT]... [--baud N] [--verify] [--backup] [--dry-run] [--json] [FILE[@VERSION]]",
        "send all of FILE to the radio, stamped, as F9 does",
-       FILE_OPERAND VERSION_OPERAND PORT_OPTION VERIFY_OPTION
+       FILE_OPERAND VERSION_OPERAND PORT_OPTION MANY_PORTS VERIFY_OPTION BACKUP_OPTION SEND_DRY_RUN
        "\nFILE is saved afterwards, so its stamp and marks say what the radio holds;\n"
        "a version sent is not saved, and FILE is left as it is.\n" TRANSFER_STATUS},
-      {"update", UpdateCommand, "[--port PORT] [--baud N] [--verify] [FILE]",
+      {"update", UpdateCommand,
+       "[--port PORT]... [--baud N] [--verify] [--backup] [--dry-run] [--json] [FILE]",
        "send what changed in FILE since the radio saw it, as F5 does",
-       FILE_OPERAND PORT_OPTION VERIFY_OPTION
+       FILE_OPERAND PORT_OPTION MANY_PORTS VERIFY_OPTION BACKUP_OPTION SEND_DRY_RUN
        "\nEverything is sent when the radio's stamp is not FILE's. FILE is saved\n"
        "afterwards." TRANSFER_STATUS},
-      {"verify", VerifyCommand, "[--port PORT] [--baud N] [FILE]",
+      {"verify", VerifyCommand, "[--port PORT]... [--baud N] [--json] [FILE]",
        "read the whole radio back and say what it holds other than FILE",
-       FILE_OPERAND PORT_OPTION
+       FILE_OPERAND PORT_OPTION VERIFY_MANY
        "\nOne line per differing channel, bank label, bank enable, priority or stamp,\n"
        "FILE -> radio, as diff prints them (FILE@VERSION for a version kept in\n"
-       "FILE's history). Nothing is written, to the radio or to FILE. Progress goes\n"
-       "to standard error. Exit status 0 when the radio holds FILE, 1 when it holds\n"
-       "something else, 2 on trouble (the link failed).\n"},
+       "FILE's history). Every record is read until two reads agree, so a noisy line\n"
+       "is said as such (status 2), not taken for differences. Nothing is written,\n"
+       "to the radio or to FILE. Progress goes to standard error. Exit status 0 when\n"
+       "the radio holds FILE, 1 when it holds something else, 2 on trouble (the link\n"
+       "failed); with several ports, the worst of them.\n"},
       {"history", HistoryCommand, "[--json] [FILE]",
        "list the versions kept of a memory, newest first",
        FILE_OPERAND "  --json  the versions as one JSON object\n\nA version is the content a "

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/memory_file.h"
 #include "cli/subcommand.h"
 #include "cli/transfer_progress.h"
 
@@ -25,10 +26,22 @@ struct Port {
   std::string speed;  // "1200 baud (from /data/ZQ5270.CFG)"
 };
 
+// What became of the last link, in a few words for the report of several: "done: wrote
+// 111 records", "failed: no answer", "failed: busy: in use by zq5270 (pid 12)".
+extern std::string LinkOutcome;
+
 // The port of the configuration, or the one --port names.
 Port ChoosePort(const std::optional<std::string>& option);
 // The configuration's speed, or the one --baud names, for this run; says which.
 std::string ChooseSpeed(const std::optional<std::string>& option);
+
+// The image is saved after a send whatever its outcome, as the program does at exit:
+// its stamp and marks say what the radio now holds. False (and said) when it could not.
+bool SaveQuietly(const MemoryFile& file);
+
+// The transfer's outcome as the last line of the link's trace ($ZQ5270_TRACE): "what done,
+// detail" or "what failed, detail: the program's message".
+void TraceTransfer(const std::string& what, bool ok, const std::string& detail);
 
 // The program's message on the message row, and what to do about it; returns 1.
 int FailLink(const Port& port);
@@ -37,5 +50,12 @@ int FailLink(const Port& port);
 // link failed (said). A signal gives the port back, says so with afterSignal, and goes on.
 bool ReadBackRecords(TransferHost& progress, int key, const Port& port,
                      const std::string& afterSignal);
+
+// Reads every record until two reads agree (zq::ReadAgreed), with progress. False when
+// it failed: said, with `afterFail` (what became of the file). A noisy line that only
+// cost repeated reads is said too.
+// which: only the records marked there (all when null).
+bool ReadAgreedRecords(TransferHost& progress, int key, const Port& port,
+                       const std::string& afterFail, const uint8_t* which = nullptr);
 
 }  // namespace cli

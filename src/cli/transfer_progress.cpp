@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "cli/messages.h"
 #include "host/printer/printer_status.h"
@@ -20,6 +21,9 @@ constexpr int kBarRow = 23, kBarColumn = 10, kBarCells = 56;
 constexpr uint8_t kShade = 0xB1;
 constexpr int kLineCells = 30;  // the bar of the progress line
 
+int progressFd = -1;
+int clockShift = 0;
+
 uint8_t CellChar(int row, int column) {
   return pc::VideoCells()[((row - 1) * 80 + (column - 1)) * 2];
 }
@@ -27,14 +31,41 @@ uint8_t CellAttr(int row, int column) {
   return pc::VideoCells()[((row - 1) * 80 + (column - 1)) * 2 + 1];
 }
 
-// A line redrawn in place needs a terminal that can clear to the end of a line; a dumb
-// one (or one that does not say what it is) gets a line per tenth, as a file does.
+}  // namespace
+
+// A dumb terminal (or one that does not say what it is) gets a line per tenth, as a file
+// does.
 bool RedrawsLines(int fd) {
   if (isatty(fd) != 1) return false;
   const char* term = std::getenv("TERM");
   return term && *term && std::strcmp(term, "dumb") != 0;
 }
-}  // namespace
+
+void ReportProgressTo(int fd) { progressFd = fd; }
+void ShiftClockBack(int micros) { clockShift = micros; }
+
+pc::LocalTime TransferHost::Now() {
+  pc::LocalTime t = inner_.Now();
+  if (clockShift <= 0) return t;
+  if (t.micro >= clockShift) {
+    t.micro -= clockShift;
+    return t;
+  }
+  // Into the second before: the civil time of one second earlier, as the C library
+  // counts it.
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  tm.tm_isdst = -1;
+  std::time_t seconds = std::mktime(&tm) - 1;
+  std::tm before{};
+  localtime_r(&seconds, &before);
+  return pc::LocalTimeOf(before, t.micro + 1'000'000 - clockShift);
+}
 
 TransferHost::TransferHost(pc::Host& inner, const std::string& device)
     : inner_(inner), terminal_(RedrawsLines(ErrorFd())) {
@@ -111,6 +142,12 @@ void TransferHost::Update() {
 void TransferHost::Show(int done, int total) {
   if (done == lastDone_) return;
   lastDone_ = done;
+  if (progressFd >= 0) {
+    std::string line =
+        "\x02" + label_ + " " + std::to_string(done) + " " + std::to_string(total) + "\n";
+    host::WriteAllBytes(progressFd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+    return;
+  }
   if (!terminal_) {
     int tenth = done * 10 / total;
     if (tenth == lastTenth_) return;

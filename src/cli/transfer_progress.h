@@ -12,6 +12,16 @@ namespace cli {
 
 enum class BarKind { Emptying, Filling };  // receive and read back; send
 
+// A line redrawn in place needs a terminal that can clear to the end of a line.
+bool RedrawsLines(int fd);
+
+// For one link of several run at once: every change of the progress goes to fd as a line
+// "\x02LABEL DONE TOTAL" for the parent to show, instead of to standard error.
+void ReportProgressTo(int fd);
+// For the links run at once: the clock the transfers see is set back by this much, so
+// that each link's second begins when they all began and their stamps agree.
+void ShiftClockBack(int micros);
+
 class TransferHost : public pc::Host {
  public:
   // device: a serial device path for COM1 instead of the host's own (--port DEVICE).
@@ -30,7 +40,7 @@ class TransferHost : public pc::Host {
   // Ends the progress line (on a terminal, the line is cleared).
   void Done();
 
-  pc::LocalTime Now() override { return inner_.Now(); }
+  pc::LocalTime Now() override;
   void Idle(pc::Wait why) override;
   void IdleUntil(pc::Wait why, int64_t monotonicUs) override;
   int64_t Monotonic() override { return inner_.Monotonic(); }

@@ -169,6 +169,13 @@ void Compare(int index, const uint8_t* sent, const uint8_t* read) {
 
 }  // namespace
 
+void CompareReadBack() {
+  VerifyLineCount = 0;
+  for (int index = 0; index < RECORD_COUNT; ++index) {
+    if (SentRecord[index]) Compare(index, SentWire[index], ReadWire[index]);
+  }
+}
+
 int VerifyMemory(int key) {
   VerifyLineCount = 0;
   VerifyRecordsRead = 0;

@@ -34,5 +34,7 @@ extern int VerifyRecordsSent;
 // or 67). Returns 1 when every record was read (VerifyLines then tells what differs), 0 when the
 // link failed (its message is on the message row). The image is not touched.
 int VerifyMemory(int key);
+// VerifyLines anew from the answers now in ReadWire (some of them read again since).
+void CompareReadBack();
 
 }  // namespace zq

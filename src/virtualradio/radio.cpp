@@ -31,7 +31,20 @@ void Radio::ResetImage() {
 
 void Radio::SetBaud(uint32_t baud) { byteTime_ = baud ? 10'000'000 / baud : 0; }
 
+// The generator starts from the seed the first time it is needed, so a seed set after
+// construction (as the tool and the tests do) still gives the same flips.
+uint8_t Radio::Noisy(uint8_t byte) {
+  if (faults.noise <= 0) return byte;
+  if (noiseSeeded_ != faults.noiseSeed + 1) {
+    noise_.seed(faults.noiseSeed);
+    noiseSeeded_ = faults.noiseSeed + 1;
+  }
+  if (std::uniform_real_distribution<double>(0, 1)(noise_) >= faults.noise) return byte;
+  return uint8_t(byte ^ (1u << std::uniform_int_distribution<int>(0, 7)(noise_)));
+}
+
 void Radio::Send(uint8_t byte, int64_t earliest) {
+  byte = Noisy(byte);
   int64_t due = std::max(earliest, outboundFree_) + byteTime_;
   outboundFree_ = due;
   out_.emplace_back(due, byte);
@@ -49,6 +62,7 @@ int64_t Radio::NextDue() const { return out_.empty() ? -1 : out_.front().first; 
 void Radio::Receive(uint8_t byte, int64_t now) {
   ++received;
   if (faults.noAnswer) return;
+  byte = Noisy(byte);
   if (faults.silentAfter >= 0 && received > faults.silentAfter) return;
   // A request or packet that stopped part-way is dropped after a pause; otherwise the
   // next link's bytes would complete it and land in the wrong record. A live link never

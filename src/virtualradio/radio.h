@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,19 @@ constexpr int kHeaderRecord = 110;
 
 // The link failures the program must survive.
 struct Faults {
-  bool noAnswer = false;      // dead radio: nothing comes back at all
-  int echoOnlyProbe = 0;      // K > 0: of the probe zeros, the first K - 1 are ignored
-  int lateEchoMs = 0;         // every echo this much late
-  int64_t wrongEchoAt = 0;    // N > 0: the N-th byte received (from 1) is echoed wrong
-  int64_t silentAfter = -1;   // N >= 0: silent after N bytes received (a pulled cable)
-  bool shortAnswer = false;   // answers carry 17 bytes instead of 18
-  bool badPriority = false;   // the header answer's priority is 0x20
-  std::string stamp;          // non-empty: the header answer carries this stamp
-  bool noTimeOut = false;     // a half-sent packet is completed by the next link's bytes
+  bool noAnswer = false;     // dead radio: nothing comes back at all
+  int echoOnlyProbe = 0;     // K > 0: of the probe zeros, the first K - 1 are ignored
+  int lateEchoMs = 0;        // every echo this much late
+  int64_t wrongEchoAt = 0;   // N > 0: the N-th byte received (from 1) is echoed wrong
+  int64_t silentAfter = -1;  // N >= 0: silent after N bytes received (a pulled cable)
+  bool shortAnswer = false;  // answers carry 17 bytes instead of 18
+  bool badPriority = false;  // the header answer's priority is 0x20
+  std::string stamp;         // non-empty: the header answer carries this stamp
+  bool noTimeOut = false;    // a half-sent packet is completed by the next link's bytes
+  // A noisy line: each byte received and each byte sent has one bit flipped with this
+  // probability, reproducibly from noiseSeed.
+  double noise = 0;
+  uint64_t noiseSeed = 1;
 };
 
 class Radio {
@@ -60,6 +65,7 @@ class Radio {
  private:
   enum class State { Idle, ReadAddress, ReadEnd, WriteAddress, WriteEnd, WriteData };
   void Send(uint8_t byte, int64_t earliest);
+  uint8_t Noisy(uint8_t byte);
   void Answer(uint8_t address);
   void Accept(uint8_t address, const uint8_t data[18]);
 
@@ -73,6 +79,8 @@ class Radio {
   int64_t inboundFree_ = 0, outboundFree_ = 0;
   int64_t lastHeard_ = -1;  // when the last byte came in
   std::deque<std::pair<int64_t, uint8_t>> out_;
+  std::mt19937_64 noise_;
+  uint64_t noiseSeeded_ = 0;  // the seed noise_ was started from, plus one (0: not yet)
 };
 
 // The record index an address stands for when read (0x01 is the header) or written

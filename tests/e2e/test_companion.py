@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import tmuxlib as t
 from tmuxlib import check, dat
@@ -210,6 +211,91 @@ def transfers_at_a_lines_pace(r):
             radio.stop()
 
 
+def stamp_of(path):
+    with open(path, "rb") as f:
+        return f.read()[110 * 26 + 8:110 * 26 + 24]
+
+
+def many_radios_at_once(r):
+    """One memory to several radios at once: a dead one and one whose cable is pulled
+    part-way are named with their reasons, the others all hold the memory with one stamp,
+    FILE is saved once; verify and --json see the same."""
+    with tempfile.TemporaryDirectory() as data:
+        dat.sample_image().write(os.path.join(data, "FIELD.DAT"))
+        radios, links = [], []
+        faults = [[], ["--no-answer"], ["--silent-after", "900"], [], []]
+        try:
+            for i, fault in enumerate(faults):
+                memory = os.path.join(data, "radio%d.dat" % i)
+                dat.sample_image(radio=True).write(memory)
+                link = os.path.join(data, "tty%d" % i)
+                radios.append(t.Radio(r.args.build, link, memory, ["--baud", "9600"] + fault))
+                links.append(link)
+            p = cli(r, ["send", "--baud", "9600", "--port", os.path.join(data, "tty?"), "FIELD"],
+                    data)
+            out = p.stdout.decode()
+            check(p.returncode == 1, "a failing radio fails the whole: %d %s" % (p.returncode, out))
+            lines = out.splitlines()
+            check(len(lines) == len(faults) + 1, "a line per port and a summary: %r" % out)
+            check("tty1: failed: no answer" in lines[1], lines[1])
+            check("tty2: failed: the link broke off at record" in lines[2], lines[2])
+            for i in (0, 3, 4):
+                check("tty%d: done: wrote 111 records" % i in lines[i], lines[i])
+            check(lines[-1].startswith("3 of 5 radios hold") and "saved once" in lines[-1],
+                  lines[-1])
+            stamp = stamp_of(os.path.join(data, "FIELD.DAT"))
+            for i in (0, 3, 4):
+                check(stamp_of(os.path.join(data, "radio%d.dat" % i)) == stamp,
+                      "radio %d has another stamp" % i)
+            check(stamp_of(os.path.join(data, "radio2.dat")) != stamp, "a broken send's radio "
+                  "keeps its old stamp")
+            versions = [n for n in os.listdir(os.path.join(data, ".history", "FIELD"))
+                        if n.endswith(".DAT")]
+            check(len(versions) == 1, "FILE saved once: %r" % versions)
+            check(b"Sending: 111 of 111 records" in p.stderr, p.stderr)
+
+            good = [links[0], links[3], links[4]]
+            v = cli(r, ["verify", "--json", "--baud", "9600"] +
+                    sum((["--port", x] for x in good + [links[1]]), []) + ["FIELD"], data)
+            doc = json.loads(v.stdout)
+            check(v.returncode == 2, "a dead radio is trouble: %d" % v.returncode)
+            check([x["done"] for x in doc["ports"]] == [True, True, True, False], doc)
+            # Ctrl-C in the middle: every link gives its port back and is named as
+            # interrupted; the next update to them sends everything.
+            slow = [os.path.join(data, "slow%d" % i) for i in range(2)]
+            for link in slow:
+                radios.append(t.Radio(r.args.build, link, None, ["--baud", "2400"]))
+            env = dict(os.environ, ZQ5270_DIR=data)
+            p = subprocess.Popen([os.path.join(r.args.build, "zq5270-cli"), "send", "--baud",
+                                  "2400", "--port", slow[0], "--port", slow[1], "FIELD"],
+                                 env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 start_new_session=True)
+            time.sleep(1.5)
+            os.killpg(p.pid, 2)
+            out, err = p.communicate(timeout=30)
+            check(p.returncode == 130, "status after Ctrl-C: %d %r" % (p.returncode, err))
+            check(out.decode().count("failed: interrupted at record") == 2, out)
+            again = cli(r, ["update", "--baud", "2400"] + sum((["--port", x] for x in slow), []) +
+                        ["FIELD"], data)
+            check(again.returncode == 0 and again.stdout.count(b"done: wrote 111 records") == 2,
+                  "the update after: %r %r" % (again.stdout, again.stderr))
+
+            one = cli(r, ["update", "--json", "--baud", "9600", "--port", links[0], "FIELD"], data)
+            doc = json.loads(one.stdout)
+            check(one.returncode == 0 and doc["radios"] == 1 and doc["ports"][0]["done"],
+                  "--json for one radio: %r" % one.stdout)
+            none = cli(r, ["send", "--port", os.path.join(data, "nothing*"), "FIELD"], data)
+            check(none.returncode == 2 and b"matches no device" in none.stderr,
+                  "a glob matching nothing: %r" % none.stderr)
+
+            u = cli(r, ["update", "--dry-run", "--baud", "9600", "--port", links[2], "FIELD"], data)
+            check(u.returncode == 1 and b"Radio link failed!" in u.stderr or
+                  b"Unsuccessful" in u.stderr, "update --dry-run on a silent radio: %r" % u.stderr)
+        finally:
+            for radio in radios:
+                radio.stop()
+
+
 def sample_memory(data):
     """FIELD.DAT of the sample memory in data: its path and its bytes."""
     field = os.path.join(data, "FIELD.DAT")
@@ -361,6 +447,8 @@ CASES = [
     ("a CHIRP round trip keeps every mark on its memory", chirp_round_trip),
     ("a file-size limit fails the writes and changes no file", file_size_limit),
     ("stamps and verify against the virtual radio at a line's pace", transfers_at_a_lines_pace),
+    ("one memory to several radios at once, a dead one and a broken one named",
+     many_radios_at_once),
     ("a channel list of 16 MB takes little memory and a screenful of messages", large_lists),
     ("cmake --install puts the programs and their manual pages in place", installed_files),
     ("cpack -G DEB: a package lintian accepts, removed without a trace", debian_package),

@@ -126,6 +126,72 @@ def companion(s, args, **kw):
                             stdin=subprocess.DEVNULL, **kw)
 
 
+def noisy_line_verified(r):
+    """On a noisy line (zq5270-radio --noise, seeded), a plain receive keeps a wrong
+    memory without a word in some rounds, a verified one never: it keeps the radio's
+    memory or says why and keeps nothing."""
+    s = r.session("noise")
+    try:
+        clean_radio = s.start_radio(dat.sample_image(radio=True), extra=["--baud", "9600"],
+                                    link_name="clean")
+        p = companion(s, ["receive", "--baud", "9600", "--port", clean_radio.link, "CLEAN"])
+        p.communicate(timeout=60)
+        check(p.returncode == 0, "the clean receive failed")
+        clean = open(os.path.join(s.data, "CLEAN.DAT"), "rb").read()
+        wrong_plain = 0
+        for seed in range(1, 6):
+            radio = s.start_radio(dat.sample_image(radio=True), link_name="noisy%d" % seed,
+                                  extra=["--baud", "9600", "--noise", "0.002", "--seed",
+                                         str(seed)])
+            for verify, name in ((False, "PLAIN%d" % seed), (True, "CHECKED%d" % seed)):
+                args = ["receive", "--baud", "9600", "--port", radio.link] + \
+                    (["--verify"] if verify else []) + [name]
+                p = companion(s, args)
+                out, err = p.communicate(timeout=120)
+                path = os.path.join(s.data, name + ".DAT")
+                kept = open(path, "rb").read() if os.path.exists(path) else None
+                if not verify:
+                    wrong_plain += p.returncode == 0 and kept != clean
+                    continue
+                if p.returncode == 0:
+                    check(kept == clean, "seed %d: a verified receive kept a wrong memory" % seed)
+                else:
+                    check(kept is None and ("the line is noisy" in err or "link" in err),
+                          "seed %d: a failed verified receive: %r" % (seed, err))
+        check(wrong_plain > 0, "the noise never fooled a plain receive")
+    finally:
+        s.close()
+
+
+def progress_per_radio_on_a_terminal(r):
+    """Links at once on a terminal: a line of progress per radio, redrawn in place, each
+    ending with its outcome."""
+    s = r.session("fleet")
+    try:
+        s.write("FIELD.DAT", dat.sample_image().bytes())
+        links = [s.start_radio(None, extra=["--baud", "2400"], link_name="radio%d" % i).link
+                 for i in range(3)]
+        script = os.path.join(s.dir, "fleet.sh")
+        cli = os.path.join(s.build, "zq5270-cli")
+        with open(script, "w") as f:
+            f.write("cd %s\nexport ZQ5270_DIR=%s TERM=xterm-256color\n" % (s.dir, s.data))
+            f.write("%s send --baud 2400 %s FIELD > out.txt\necho $? > status.txt\n"
+                    % (cli, " ".join("--port " + x for x in links)))
+            f.write("exec sleep 100000\n")
+        s.tmux("new-session", "-d", "-x", "100", "-y", "20", "-s", "main", "sh " + script)
+        s.started = True
+        t.wait_for(lambda: s.screen().count("Sending [") == 3, 20, "three progress lines")
+        check(s.screen().count("Sending [") == 3, "more lines than radios: %r" % s.screen())
+        t.wait_for(lambda: os.path.exists(os.path.join(s.dir, "status.txt")), 60, "the end")
+        rows = s.screen().splitlines()
+        for i, link in enumerate(links):
+            check(link in rows[i] and rows[i].rstrip().endswith("done: wrote 111 records"),
+                  "row %d: %r" % (i, rows[i]))
+        check(open(os.path.join(s.dir, "status.txt")).read().strip() == "0", "status")
+    finally:
+        s.close()
+
+
 def first_progress(p):
     """Waits for the companion's first progress line: its link is open then."""
     line = p.stderr.readline()
@@ -264,6 +330,8 @@ def terminate_during_transfer(r):
 CASES = [
     ("receive from the radio, edit, send back", receive_edit_send),
     ("link faults: noise, dead radio, improper answers, pulled cable", link_faults),
+    ("a noisy line: receive --verify keeps no wrong memory", noisy_line_verified),
+    ("links at once on a terminal: a line per radio", progress_per_radio_on_a_terminal),
     ("SIGTERM during a slow receive", terminate_during_transfer),
     ("one link per port, in either program", one_link_per_port),
     ("a link right after an interrupted receive", link_after_interrupt),

@@ -42,6 +42,8 @@ TEST_F(SharedMemory, EveryWriterIsRefusedWhileZq5270HoldsTheMemory) {
       {"receive", "FIELD"},
       {"send", "FIELD"},
       {"update", "FIELD"},
+      {"send", "--dry-run", "FIELD"},  // what it would write is no use if it may not
+      {"update", "--dry-run", "FIELD"},
       {"receive", m.dir + "/field.dat"},  // the same memory by its path
   };
   for (const auto& args : writers) {

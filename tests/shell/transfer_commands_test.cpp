@@ -282,7 +282,8 @@ TEST_F(ShellTransfers, UpdateVerifyWithNothingToSendReadsTheWholeRadioBack) {
   std::memcpy(radio.image + 105 * kRec + 8, "AT THE KEYS     ", 16);  // the stamp stays
   int reads = radio.reads;
   EXPECT_EQ(Run({"update", "--verify", "FIELD"}), 1) << err;
-  EXPECT_EQ(radio.reads - reads, 1 + 111) << "the header, then everything";
+  EXPECT_EQ(radio.reads - reads, 1 + 111 + 2)
+      << "the header, then everything, then the record read different, until two reads agree";
   EXPECT_NE(out.find("nothing to send"), std::string::npos) << out;
   EXPECT_NE(out.find("Bank 6 label: text sent \"   BANK 6       \", read \"AT THE KEYS     \""),
             std::string::npos)
@@ -299,7 +300,7 @@ TEST_F(ShellTransfers, VerifyComparesTheWholeRadioWithTheFileInDiffsLines) {
   int reads = radio.reads;
   line().baud = 0;
   EXPECT_EQ(Run({"verify", "FIELD"}), 0) << err;
-  EXPECT_EQ(radio.reads - reads, 111);
+  EXPECT_EQ(radio.reads - reads, 2 * 111) << "every record twice";
   EXPECT_EQ(line().baud, 1200u) << "the configuration's speed";
   EXPECT_NE(out.find("read back 111 records: the radio on COM1"), std::string::npos) << out;
 
@@ -411,7 +412,7 @@ TEST_F(ShellTransfers, ProgressOnADumbTerminalIsALinePerTenthWithoutControls) {
 
 TEST_F(ShellTransfers, UsageMistakesEndWithStatusTwo) {
   for (std::vector<std::string> args : {std::vector<std::string>{"receive", "--port", "COM3"},
-                                        {"receive", "--verify"},
+                                        {"verify", "A", "B"},
                                         {"send", "A", "B"},
                                         {"restore", "FIELD"}}) {
     EXPECT_EQ(Run(args), 2) << args[0];

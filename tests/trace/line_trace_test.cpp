@@ -1,10 +1,12 @@
 // The line trace of a whole link, read back line by line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "build_version.h"
 #include "host/trace/trace_line.h"
 #include "host/trace/traced_serial.h"
 #include "radio/radio_fixture.h"
@@ -78,7 +80,10 @@ TEST_F(LineTrace, AWholeReceiveIsTracedByteForByteOneLinePerRequestAnswerOrPacke
   EXPECT_EQ(lines.front().substr(0, 5), "link ");
   EXPECT_NE(lines.front().find(" COM1 /dev/ttyUSB0 1200 baud 8N1"), std::string::npos)
       << lines.front();
-  EXPECT_NE(lines.back().find(" ms  closed"), std::string::npos) << lines.back();
+  EXPECT_NE(lines.front().find(" 8N1 DTR+RTS by "), std::string::npos) << lines.front();
+  EXPECT_NE(lines.front().find(std::string(" ") + zq::kBuildVersion), std::string::npos)
+      << lines.front();
+  EXPECT_NE(lines.back().find(" ms  closed: 111 records read"), std::string::npos) << lines.back();
 
   std::vector<uint8_t> sent, received;
   int requests = 0, answers = 0;
@@ -106,6 +111,41 @@ TEST_F(LineTrace, AWholeReceiveIsTracedByteForByteOneLinePerRequestAnswerOrPacke
   EXPECT_NE(lines[4].find("radio->PC  echo    DD 01 EE"), std::string::npos) << lines[4];
   EXPECT_NE(lines[5].find("radio->PC  answer  11 "), std::string::npos) << lines[5];
   ExpectPortGivenBack();
+}
+
+TEST_F(LineTrace, TheClosingLineSaysWhatTheBytesShowAndTheOutcomeFollows) {
+  struct Case {
+    const char* fault;
+    const char* closed;  // what the closing line says after "closed"
+  } cases[] = {
+      {"none", ": 1 record read, 111 written"},
+      {"pulled cable",
+       ": 1 record read, 30 written; then packet 31 (to 41): no echo of its byte 11"},
+      {"wrong echo", ": 1 record read; then packet 1 (to 11): echo 4B for 11"},
+      {"short answer", ": 0 records read; then the request for 01: 17 of 18 answer bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::remove(path.c_str());
+    radio = virtualradio::Radio();
+    std::string f = c.fault;
+    if (f == "pulled cable")
+      radio.faults.silentAfter = 4 + 21 * 30 + 10;  // the probe and the header first
+    if (f == "wrong echo") radio.faults.wrongEchoAt = 6;
+    if (f == "short answer") radio.faults.shortAnswer = true;
+    Trace(path);
+    zq::SendMemory(67, zq::SendStart::ReadHeaderFirst);  // as the companion's send
+    host::TraceOutcome("send failed, at record 31: Radio link failed!");
+    std::vector<std::string> lines = Lines();
+    ASSERT_GE(lines.size(), 3u);
+    const std::string& closed = lines[lines.size() - 2];
+    EXPECT_EQ(closed.substr(closed.find(" ms  closed") + 11), c.closed) << closed;
+    EXPECT_EQ(lines.back(), "outcome: send failed, at record 31: Radio link failed!");
+  }
+  // Only a link traced gets an outcome, and only once.
+  size_t before = Lines().size();
+  host::TraceOutcome("again");
+  EXPECT_EQ(Lines().size(), before);
 }
 
 TEST_F(LineTrace, ATraceFileThatCannotBeWrittenIsReportedOnceAndTheLinksGoOn) {

@@ -1,13 +1,16 @@
 // verify [FILE]: the whole radio read back and compared with FILE, in the lines diff
-// prints (FILE -> radio). Exit 0 the same, 1 different, 2 trouble.
+// prints (FILE -> radio). Every record is read until two reads agree, so a noisy line
+// shows as such, not as differences. Exit 0 the same, 1 different, 2 trouble.
 #include "cli/args.h"
 #include "cli/configuration.h"
 #include "cli/differences.h"
+#include "cli/fleet.h"
 #include "cli/memory_file.h"
 #include "cli/memory_version.h"
 #include "cli/messages.h"
 #include "cli/transfer.h"
 #include "pc/idle.h"
+#include "radio/agreed_read.h"
 #include "radio/read_back.h"
 #include "radio/transfers.h"
 
@@ -28,33 +31,51 @@ Snapshot AsReceived(const uint8_t wire[zq::RECORD_COUNT][18]) {
   return s;
 }
 
+// One radio read and compared with expected.
+int VerifyOn(const Port& port, const MemoryFile& file, const Snapshot& expected) {
+  LinkOutcome = "failed: the link broke off";
+  TransferHost progress(pc::host(), port.device);
+  if (!ReadAgreedRecords(progress, KEY_RECEIVE, port, file.shown + " is as it was")) {
+    return kTrouble;
+  }
+  std::string lines = DifferencesText(Differences(expected, AsReceived(zq::AgreedWire)));
+  if (lines.empty()) {
+    LinkOutcome = "holds " + file.shown;
+    WriteOut("read back " + std::to_string(zq::AgreedCount) + " records: the radio on " +
+             port.shown + " holds what " + file.shown + " holds\n");
+    return 0;
+  }
+  int count = 0;
+  for (char c : lines) count += c == '\n';
+  LinkOutcome = "holds something else: " + std::to_string(count) + " difference(s)";
+  WriteOut(lines);
+  return 1;
+}
+
 int Verify(Invocation& call) {
   ArgList args(call);
-  std::optional<std::string> portOption = args.Value(nullptr, "--port");
+  std::vector<std::string> ports = ExpandPorts(args.Values("--port"));
   std::optional<std::string> baudOption = args.Value(nullptr, "--baud");
+  bool json = args.Flag("--json");
   std::vector<std::string> operands = args.Operands(0, 1);
   ReadConfiguration();
   MemoryFile file = LoadMemoryOrVersion(operands.empty() ? "" : operands[0]);
-  Port port = ChoosePort(portOption);
+  Port port = ChoosePort(ports.empty() ? std::nullopt : std::optional<std::string>(ports[0]));
   port.speed = ChooseSpeed(baudOption);
   // FILE as the radio would hold it once sent, so a frequency the radio keeps only to
   // its step is no difference.
   zq::ForgetSent();
   zq::NoteWholeImage();
   Snapshot expected = AsReceived(zq::SentWire);
-
-  TransferHost progress(pc::host(), port.device);
-  if (!ReadBackRecords(progress, KEY_RECEIVE, port, file.shown + " is as it was")) {
-    return kTrouble;
-  }
-  std::string lines = DifferencesText(Differences(expected, AsReceived(zq::ReadWire)));
-  if (lines.empty()) {
-    WriteOut("read back " + std::to_string(zq::VerifyRecordsRead) + " records: the radio on " +
-             port.shown + " holds what " + file.shown + " holds\n");
-    return 0;
-  }
-  WriteOut(lines);
-  return 1;
+  if (ports.size() <= 1 && !json) return VerifyOn(port, file, expected);
+  if (ports.empty()) ports.push_back(port.name);
+  std::string speed = port.speed;
+  std::vector<FleetResult> results = RunAtOnce(ports, [&](const std::string& value) {
+    Port one = ChoosePort(value);
+    one.speed = speed;
+    return VerifyOn(one, file, expected);
+  });
+  return FinishVerifyAtOnce(results, file, json);
 }
 
 }  // namespace

@@ -65,9 +65,10 @@ bool ParseTraceLine(const std::string& text, TraceLine& line) {
 }
 
 std::string FormatTraceHeader(const std::string& when, const std::string& port,
-                              const std::string& device, uint32_t baud, const std::string& format) {
+                              const std::string& device, uint32_t baud, const std::string& format,
+                              const std::string& lines, const std::string& program) {
   return "link " + when + " " + port + " " + device + " " + std::to_string(baud) + " baud " +
-         format + "\n";
+         format + " " + lines + " by " + program + "\n";
 }
 
 std::string FormatTraceSpeed(double ms, uint32_t baud, const std::string& format) {
@@ -82,10 +83,12 @@ std::string FormatTraceRefused(const std::string& when, const std::string& port,
   return "link " + when + " " + port + " " + device + " refused: " + why + "\n";
 }
 
-std::string FormatTraceClosed(double ms) {
+std::string FormatTraceClosed(double ms, const std::string& summary) {
   char text[48];
-  std::snprintf(text, sizeof text, "%12.3f ms  closed\n", ms);
-  return text;
+  std::snprintf(text, sizeof text, "%12.3f ms  closed", ms);
+  return text + (summary.empty() ? "" : ": " + summary) + "\n";
 }
+
+std::string FormatTraceOutcome(const std::string& outcome) { return "outcome: " + outcome + "\n"; }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "build_version.h"
 #include "host/trace/trace_line.h"
 
 namespace host {
@@ -80,6 +81,7 @@ class Lines {
 
   // Writes what is held, in the order it went by.
   void Finish(std::string& text) {
+    Judge();
     for (TraceLine* line : {&out_, &echo_, &answer_}) {
       if (!line->bytes.empty()) text += FormatTraceLine(*line);
       line->bytes.clear();
@@ -90,7 +92,64 @@ class Lines {
     return std::chrono::duration<double, std::milli>(t - opened_).count();
   }
 
+  // What the bytes show: "111 records read", "1 record read, 42 written; then the 43rd
+  // packet: no echo of its byte 5".
+  std::string Summary() const {
+    std::string s = std::to_string(reads_) + (reads_ == 1 ? " record" : " records") + " read";
+    if (writes_ > 0) s += ", " + std::to_string(writes_) + " written";
+    if (!problem_.empty()) s += "; then " + problem_;
+    return s;
+  }
+
  private:
+  // A request, packet or single byte with its echo (and answer), once it is complete or
+  // the link went on without it.
+  void Judge() {
+    if (out_.bytes.empty()) return;
+    size_t n = out_.bytes.size();
+    bool request = out_.bytes[0] == 0xDD, packet = out_.bytes[0] == 0xCC;
+    std::string what = request  ? "the request for " + Hex(n > 1 ? out_.bytes[1] : 0)
+                       : packet ? "packet " + std::to_string(writes_ + 1) + " (to " +
+                                      Hex(n > 1 ? out_.bytes[1] : 0) + ")"
+                                : "the byte " + Hex(out_.bytes[0]);
+    size_t echoed = echo_.bytes.size();
+    // After the records, a lone zero is the keyboard-unlock byte, whose echo comes after
+    // the port is given back.
+    if (n == 1 && out_.bytes[0] == 0 && (reads_ > 0 || writes_ > 0)) return;
+    for (size_t i = 0; i < echoed && i < n; ++i) {
+      if (echo_.bytes[i] != out_.bytes[i]) {
+        problem_ = what + ": echo " + Hex(echo_.bytes[i]) + " for " + Hex(out_.bytes[i]);
+        return;
+      }
+    }
+    if (echoed < n || n < expected_) {
+      problem_ = what + ": " +
+                 (echoed < n ? "no echo of its byte " + std::to_string(echoed + 1)
+                             : "sent only " + std::to_string(n) + " of " +
+                                   std::to_string(expected_) + " bytes");
+      return;
+    }
+    if (request) {
+      if (answer_.bytes.size() == 18) {
+        ++reads_;
+        problem_.clear();
+      } else {
+        problem_ = what + ": " + std::to_string(answer_.bytes.size()) + " of 18 answer bytes";
+      }
+    } else if (packet) {
+      ++writes_;
+      problem_.clear();
+    }
+  }
+
+  static std::string Hex(uint8_t b) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", b);
+    return text;
+  }
+
+  int reads_ = 0, writes_ = 0;
+  std::string problem_;
   Clock::time_point opened_;
   TraceLine out_{0, TraceKind::Sent, {}}, echo_{0, TraceKind::Echo, {}},
       answer_{0, TraceKind::Answer, {}};
@@ -99,6 +158,12 @@ class Lines {
 
 // A trace file that cannot be opened or written is told once in a run, not per link.
 std::atomic<bool> reported{false};
+
+// Where the last link of this process was traced (foreground only).
+std::string& LastTracePath() {
+  static std::string path;
+  return path;
+}
 
 class TracedSerial : public pc::SerialDevice {
  public:
@@ -121,6 +186,7 @@ class TracedSerial : public pc::SerialDevice {
     wallOpened_ = std::time(nullptr);
     lines_ = std::make_unique<Lines>(opened_);
     headerDone_ = false;
+    dtr_ = rts_ = false;
     {
       std::lock_guard<std::mutex> lock(mu_);
       events_.clear();
@@ -151,7 +217,13 @@ class TracedSerial : public pc::SerialDevice {
           uint8_t(stopBits)});
     inner_->SetFormat(baud, dataBits, parity, stopBits);
   }
-  void SetModemLines(bool dtr, bool rts) override { inner_->SetModemLines(dtr, rts); }
+  void SetModemLines(bool dtr, bool rts) override {
+    // The lines the header names are those raised during the link, not the drop at its
+    // end (the header may be written only then).
+    dtr_ = dtr_ || dtr;
+    rts_ = rts_ || rts;
+    inner_->SetModemLines(dtr, rts);
+  }
 
   bool Write(uint8_t byte) override {
     Note({Event::Out, byte, Clock::now(), 0, 0, 0, 0});
@@ -231,7 +303,8 @@ class TracedSerial : public pc::SerialDevice {
     if (final) {
       Header(text);
       lines_->Finish(text);
-      text += FormatTraceClosed(lines_->Ms(Clock::now()));
+      text += FormatTraceClosed(lines_->Ms(Clock::now()), lines_->Summary());
+      if (fd_ >= 0) LastTracePath() = tracePath_;
     }
     WriteAll(text);
   }
@@ -247,7 +320,9 @@ class TracedSerial : public pc::SerialDevice {
   void Header(std::string& text) {
     if (headerDone_) return;
     headerDone_ = true;
-    text += FormatTraceHeader(When(), port_, devicePath_, format_.baud, FormatName(format_));
+    std::string lines = dtr_ && rts_ ? "DTR+RTS" : dtr_ ? "DTR" : rts_ ? "RTS" : "no DTR/RTS";
+    text += FormatTraceHeader(When(), port_, devicePath_, format_.baud, FormatName(format_), lines,
+                              std::string(program_invocation_short_name) + " " + zq::kBuildVersion);
   }
 
   void WriteAll(const std::string& text) {
@@ -275,6 +350,7 @@ class TracedSerial : public pc::SerialDevice {
   std::time_t wallOpened_ = 0;
   std::unique_ptr<Lines> lines_;
   bool headerDone_ = false;
+  bool dtr_ = false, rts_ = false;
   Event format_{Event::Format, 0, {}, 0, 8, 0, 1};
 
   std::mutex mu_;  // events_ between the device's thread and the foreground
@@ -290,6 +366,25 @@ std::unique_ptr<pc::SerialDevice> TraceSerial(std::unique_ptr<pc::SerialDevice> 
                                               const std::string& tracePath, TraceReport report) {
   return std::make_unique<TracedSerial>(std::move(device), port, devicePath, tracePath,
                                         std::move(report));
+}
+
+void TraceOutcome(const std::string& outcome) {
+  if (LastTracePath().empty()) return;
+  int fd = ::open(LastTracePath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  LastTracePath().clear();
+  if (fd < 0) return;
+  struct stat st;
+  std::string words = outcome;
+  for (char& c : words) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F) c = '?';
+  }
+  std::string line = FormatTraceOutcome(words);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    ssize_t n = ::write(fd, line.data(), line.size());
+    (void)n;  // a trace that cannot take its last line is still the trace it was
+  }
+  ::close(fd);
 }
 
 std::unique_ptr<pc::SerialDevice> TracedFromEnvironment(std::unique_ptr<pc::SerialDevice> device,

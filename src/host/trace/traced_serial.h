@@ -26,4 +26,8 @@ std::unique_ptr<pc::SerialDevice> TracedFromEnvironment(std::unique_ptr<pc::Seri
                                                         const std::string& port,
                                                         const std::string& devicePath);
 
+// Appends "outcome: TEXT" to the trace of the last link this process traced (nothing
+// when none was traced), for the companion to say what its transfer made of the link.
+void TraceOutcome(const std::string& outcome);
+
 }  // namespace host

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "build_version.h"
@@ -47,6 +49,9 @@ void Usage() {
       "  --stamp TEXT        the header answer carries TEXT as its stamp\n"
       "  --no-time-out       a packet left half-sent is completed by the next\n"
       "                      bytes (a radio without a time-out)\n"
+      "  --noise RATE        a noisy line: each byte each way has one bit flipped\n"
+      "                      with probability RATE (0 to 1, e.g. 0.001)\n"
+      "  --seed N            the noise's flips, reproducibly (default: new each run)\n"
       "  --help, --version   this text, or the version, and end\n");
 }
 
@@ -84,6 +89,16 @@ bool ParseNumber(const char* text, long long low, long long high, long long& out
   return true;
 }
 
+// A probability: a decimal number from 0 to 1.
+bool ParseRate(const char* text, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text, &end);
+  if (errno || !end || *end || end == text || !(v >= 0 && v <= 1)) return false;
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +107,7 @@ int main(int argc, char** argv) {
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   std::string link, memory;
   long long baud = 0;
+  bool seeded = false;
   virtualradio::Radio radio;
   virtualradio::Faults& f = radio.faults;
   for (int i = 1; i < argc; ++i) {
@@ -138,6 +154,12 @@ int main(int argc, char** argv) {
       if (ok) f.stamp = v;
     } else if (a == "--no-time-out") {
       f.noTimeOut = true;
+    } else if (a == "--noise") {
+      ok = value(v) && ParseRate(v, f.noise);
+    } else if (a == "--seed") {
+      ok = number(0, std::numeric_limits<long long>::max(), n);
+      f.noiseSeed = uint64_t(n);
+      seeded = true;
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -160,6 +182,12 @@ int main(int argc, char** argv) {
   if (link.empty()) {
     std::fprintf(stderr, "zq5270-radio: --link PATH is required (--help lists the options)\n");
     return 2;
+  }
+  if (!seeded && f.noise > 0) {
+    f.noiseSeed = uint64_t(std::random_device{}()) & 0x7FFFFFFF;
+    // So a run that showed something can be run again with the same flips.
+    std::fprintf(stderr, "zq5270-radio: noise seed %llu (--seed repeats it)\n",
+                 static_cast<unsigned long long>(f.noiseSeed));
   }
   if (!memory.empty() && !LoadMemory(memory, radio.image)) return 1;
   radio.SetBaud(uint32_t(baud));
