@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,12 @@ TEST(LinkWatch, ReadsAndWritesCountOnlyWhenTheRadioAnsweredThemInFull) {
   };
   for (const Case& c : cases) {
     host::LinkLog log;
-    log.Opened();
+    auto link = std::make_shared<host::Link>();
+    log.Opened(link);
     for (const Step& s : c.steps) {
-      for (uint8_t b : s.bytes) s.out ? log.Sent(b) : log.Received(b);
+      for (uint8_t b : s.bytes) s.out ? link->Sent(b) : link->Received(b);
     }
-    log.Closed();
+    link->Closed();
     std::vector<host::LinkSummary> links = log.Take();
     ASSERT_EQ(links.size(), 1u) << c.what;
     const host::LinkSummary& l = links[0];
@@ -95,7 +97,8 @@ TEST(LinkWatch, ReadsAndWritesCountOnlyWhenTheRadioAnsweredThemInFull) {
 
 TEST(LinkWatch, AWholeMemoryIsEveryRecordReadAndALinkStillOpenIsTakenAsItStands) {
   host::LinkLog log;
-  log.Opened();
+  auto link = std::make_shared<host::Link>();
+  log.Opened(link);
   for (int r = 0; r < host::kRecordsOfAMemory; ++r) {
     if (r == 1) {
       std::vector<host::LinkSummary> early = log.Take();
@@ -104,18 +107,19 @@ TEST(LinkWatch, AWholeMemoryIsEveryRecordReadAndALinkStillOpenIsTakenAsItStands)
       EXPECT_EQ(early[0].readsDone, 1);
       EXPECT_FALSE(early[0].WholeMemoryRead());
     }
-    for (uint8_t b : kRequest) log.Sent(b);
-    for (uint8_t b : kRequest) log.Received(b);
-    for (uint8_t b : kAnswer) log.Received(b);
+    for (uint8_t b : kRequest) link->Sent(b);
+    for (uint8_t b : kRequest) link->Received(b);
+    for (uint8_t b : kAnswer) link->Received(b);
   }
-  log.Closed();
+  link->Closed();
   std::vector<host::LinkSummary> links = log.Take();
   ASSERT_EQ(links.size(), 1u);
   EXPECT_TRUE(links[0].WholeMemoryRead());
   EXPECT_FALSE(links[0].AllWritten());  // nothing was written
-  // Bytes of a device not opened through the log count for no link.
-  log.Sent(0xDD);
+  // A closed link is taken once, and counts nothing more.
+  link->Sent(0xDD);
   EXPECT_TRUE(log.Take().empty());
+  EXPECT_EQ(link->Summary().readsBegun, host::kRecordsOfAMemory);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/trace/link_watch.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -20,14 +21,21 @@ class WatchedSerial : public pc::SerialDevice {
     if (inner_.IsOpen()) return true;
     fn_ = fn;
     ctx_ = ctx;
-    if (!inner_.Open(&WatchedSerial::OnByte, this)) return false;
-    log_.Opened();
+    // There before the device's thread starts, which may deliver a byte at once; in the
+    // log only once the device is taken.
+    link_ = std::make_shared<Link>();
+    if (!inner_.Open(&WatchedSerial::OnByte, this)) {
+      link_.reset();
+      return false;
+    }
+    log_.Opened(link_);
     return true;
   }
   void Close() override {
     if (!inner_.IsOpen()) return;
     inner_.Close();  // its thread has delivered its last byte
-    log_.Closed();
+    if (link_) link_->Closed();
+    link_.reset();
   }
   bool IsOpen() const override { return inner_.IsOpen(); }
   void SetFormat(uint32_t baud, int dataBits, int parity, int stopBits) override {
@@ -35,7 +43,7 @@ class WatchedSerial : public pc::SerialDevice {
   }
   void SetModemLines(bool dtr, bool rts) override { inner_.SetModemLines(dtr, rts); }
   bool Write(uint8_t byte) override {
-    log_.Sent(byte);
+    if (link_) link_->Sent(byte);
     return inner_.Write(byte);
   }
   bool Drained() override { return inner_.Drained(); }
@@ -46,13 +54,14 @@ class WatchedSerial : public pc::SerialDevice {
  private:
   static void OnByte(void* ctx, uint8_t byte) {
     auto* self = static_cast<WatchedSerial*>(ctx);
-    self->log_.Received(byte);
+    if (self->link_) self->link_->Received(byte);
     self->fn_(self->ctx_, byte);
   }
 
   pc::SerialDevice& inner_;
   std::unique_ptr<pc::SerialDevice> owned_;
   LinkLog& log_;
+  std::shared_ptr<Link> link_;  // while open
   ReceiveFn fn_ = nullptr;
   void* ctx_ = nullptr;
 };
@@ -61,42 +70,41 @@ class WatchedSerial : public pc::SerialDevice {
 std::vector<LinkSummary> LinkLog::Take() {
   std::lock_guard<std::mutex> lock(mu_);
   std::vector<LinkSummary> out;
-  out.swap(links_);
-  // The link still open goes on being counted from where it stands.
-  if (open_ && !out.empty()) links_.push_back(out.back());
+  std::vector<std::shared_ptr<Link>> open;
+  for (const std::shared_ptr<Link>& link : links_) {
+    out.push_back(link->Summary());
+    if (out.back().open) open.push_back(link);  // goes on being counted
+  }
+  links_.swap(open);
   return out;
 }
 
-void LinkLog::Opened() {
+void LinkLog::Opened(std::shared_ptr<Link> link) {
   std::lock_guard<std::mutex> lock(mu_);
-  links_.emplace_back();
-  expected_.clear();
-  next_ = 0;
-  frame_ = 0;
-  frameLength_ = 0;
-  frameSize_ = 1;
-  broken_ = false;
-  open_ = true;
+  links_.push_back(std::move(link));
 }
 
-void LinkLog::Closed() {
+LinkSummary Link::Summary() const {
   std::lock_guard<std::mutex> lock(mu_);
-  open_ = false;
-  if (!links_.empty()) links_.back().open = false;
+  return summary_;
 }
 
-void LinkLog::Sent(uint8_t byte) {
+void Link::Closed() {
   std::lock_guard<std::mutex> lock(mu_);
-  if (!open_ || links_.empty()) return;
-  LinkSummary& link = links_.back();
+  summary_.open = false;
+}
+
+void Link::Sent(uint8_t byte) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (!summary_.open) return;
   // The program sends a read request (0xDD, 3 bytes), a write packet (0xCC, 21) or a
   // byte of its own (the probe, the unlock byte), whose echo nothing waits for.
   if (frameLength_ == 0 || frameLength_ >= frameSize_) {
     frame_ = byte;
     frameLength_ = 0;
     frameSize_ = byte == kRead ? kRequestSize : byte == kWrite ? kPacketSize : 1;
-    if (byte == kRead) ++link.readsBegun;
-    if (byte == kWrite) ++link.writesBegun;
+    if (byte == kRead) ++summary_.readsBegun;
+    if (byte == kWrite) ++summary_.writesBegun;
   }
   ++frameLength_;
   if (frame_ != kRead && frame_ != kWrite) return;
@@ -109,23 +117,22 @@ void LinkLog::Sent(uint8_t byte) {
   }
 }
 
-void LinkLog::Received(uint8_t byte) {
+void Link::Received(uint8_t byte) {
   std::lock_guard<std::mutex> lock(mu_);
   // Before the first request, the probe's echo; a byte nothing waits for counts for none.
-  if (!open_ || links_.empty() || broken_ || next_ >= expected_.size()) return;
-  LinkSummary& link = links_.back();
+  if (!summary_.open || broken_ || next_ >= expected_.size()) return;
   Expected e = expected_[next_++];
   if (next_ == expected_.size()) {
     expected_.clear();
     next_ = 0;
   }
   if (e.echo && byte != e.byte) {
-    link.wrongEcho = true;
+    summary_.wrongEcho = true;
     broken_ = true;  // the program gives up the transfer here too
     return;
   }
-  if (e.frame == kRead) ++link.readsDone;
-  if (e.frame == kWrite) ++link.writesDone;
+  if (e.frame == kRead) ++summary_.readsDone;
+  if (e.frame == kWrite) ++summary_.writesDone;
 }
 
 LinkLog& Links() {

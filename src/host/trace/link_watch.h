@@ -3,6 +3,7 @@
 // record's 18 bytes. The history's notes say from it whether a transfer came to its end,
 // so the system needs to tell the host nothing.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,18 +29,14 @@ struct LinkSummary {
   bool AllWritten() const { return !wrongEcho && writesBegun > 0 && writesBegun == writesDone; }
 };
 
-// The links of the watched devices, in the order they were opened.
-class LinkLog {
+// One link's bytes, judged as they go by; the device's receiving thread and the
+// foreground both tell it.
+class Link {
  public:
-  // The links since the last Take; the one still open is in it as it stands, and in the
-  // next Take again as it stands then.
-  std::vector<LinkSummary> Take();
-
-  // For the watched devices.
-  void Opened();
-  void Closed();
   void Sent(uint8_t byte);
   void Received(uint8_t byte);
+  void Closed();
+  LinkSummary Summary() const;
 
  private:
   struct Expected {
@@ -48,15 +45,29 @@ class LinkLog {
     uint8_t frame;  // on the frame's last byte (0xDD, 0xCC): the frame is whole once it comes
   };
 
-  std::mutex mu_;  // the device's receiving thread and the foreground
-  std::vector<LinkSummary> links_;
+  mutable std::mutex mu_;
+  LinkSummary summary_;
   std::vector<Expected> expected_;
   size_t next_ = 0;         // in expected_
   uint8_t frame_ = 0;       // the first byte of the frame being sent: 0xDD, 0xCC or other
   size_t frameLength_ = 0;  // its bytes so far
-  size_t frameSize_ = 0;    // and how many it has
+  size_t frameSize_ = 1;    // and how many it has
   bool broken_ = false;     // an echo was wrong: the rest of the link judges nothing
-  bool open_ = false;
+};
+
+// The links of the watched devices, in the order they were opened; each device judges
+// its own.
+class LinkLog {
+ public:
+  // The links since the last Take; one still open is in it as it stands, and in the next
+  // Take again as it stands then.
+  std::vector<LinkSummary> Take();
+  // A link has begun; its device tells it its bytes.
+  void Opened(std::shared_ptr<Link> link);
+
+ private:
+  std::mutex mu_;
+  std::vector<std::shared_ptr<Link>> links_;
 };
 
 // The log of every device MakeWatched gave.
