@@ -163,7 +163,10 @@ void HoldMemory(const MemoryFile& f) {
       throw Failure{f.shown,
                     "cannot be locked against other programs (" + text + "); nothing was changed"};
     }
-    if (text.rfind(std::string(kProgramName) + " ", 0) != 0) {
+    // A holder that could not be named had just given the lock back, or was giving it
+    // back, while it was looked for: taken as a companion's turn, not as a program's.
+    bool unnamed = text == "another program";
+    if (!unnamed && text.rfind(std::string(kProgramName) + " ", 0) != 0) {
       throw Failure{f.shown, "open in " + text +
                                  ", which would save over any change made here; nothing was "
                                  "changed (end it there, or take it to another memory with F7)"};

@@ -84,21 +84,11 @@ MemoryFile LoadMemoryOrVersion(const std::string& operand) {
 
 namespace {
 constexpr int kRecord = 26;
-bool Same(const uint8_t* a, const uint8_t* b) {
-  // Flags, Freq and Label; the radio code follows the frequency and the marks are ours.
-  return a[0] == b[0] && std::memcmp(a + 4, b + 4, 20) == 0;
-}
 }  // namespace
 
 int ChannelsInUse(const uint8_t* image) {
   int n = 0;
   for (int r = 0; r < 100; ++r) n += (image[r * kRecord] & zq::FLAG_HAS_FREQ) != 0;
-  return n;
-}
-
-int ChannelsDifferent(const uint8_t* a, const uint8_t* b) {
-  int n = 0;
-  for (int r = 0; r < 100; ++r) n += !Same(a + r * kRecord, b + r * kRecord);
   return n;
 }
 

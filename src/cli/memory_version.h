@@ -29,9 +29,7 @@ void LoadVersion(const MemoryFile& file, const std::string& id);
 // telling the version.
 MemoryFile LoadMemoryOrVersion(const std::string& operand);
 
-// Channels of an image (2886 bytes) that hold a frequency, and channels two images
-// hold differently (frequency, attributes or label).
+// Channels of an image (2886 bytes) that hold a frequency.
 int ChannelsInUse(const uint8_t* image);
-int ChannelsDifferent(const uint8_t* a, const uint8_t* b);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/safety/safety_net.h"
+#include "host/trace/link_watch.h"
 
 namespace cli {
 
@@ -12,6 +13,7 @@ struct Reasons {
   std::vector<std::string> words;
   std::string memoryOperand;
   std::string own;
+  std::vector<host::LinkSummary> links;  // of this invocation, so far
 };
 Reasons current;
 
@@ -31,10 +33,28 @@ std::string ShellWord(const std::string& word) {
   for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+// What a send or update did to the memory, told from its links: it stamps the memory
+// anew before its first packet, whether the radio then takes them all or not; one that
+// wrote nothing stamped nothing.
+std::string SendOutcome() {
+  // A link still open at the last look is in this one again, as it stands now.
+  if (!current.links.empty() && current.links.back().open) current.links.pop_back();
+  for (const host::LinkSummary& l : host::Links().Take()) current.links.push_back(l);
+  int begun = 0;
+  bool whole = true;
+  for (const host::LinkSummary& l : current.links) {
+    if (l.writesBegun == 0) continue;
+    begun += l.writesBegun;
+    whole = whole && l.AllWritten();
+  }
+  if (begun == 0) return "";
+  return whole ? " (new stamp)" : ", broken off (new stamp)";
+}
 }  // namespace
 
 SaveReasons::SaveReasons(const Invocation& call) {
-  current = {call.command ? call.command->name : "", call.args, "", ""};
+  current = {call.command ? call.command->name : "", call.args, "", "", {}};
+  host::Links().Take();  // what went before is none of this invocation's
   if (host::MemoryHistory* history = BoundHistory()) history->SetReason(SaveReason);
 }
 
@@ -65,8 +85,7 @@ std::string SaveReason() {
     words.push_back(word);
   }
   std::string out = ShellWords(current.command, words);
-  // Both stamp what they save with the time of the send.
-  if (current.command == "send" || current.command == "update") out += " (new stamp)";
+  if (current.command == "send" || current.command == "update") out += SendOutcome();
   return out;
 }
 

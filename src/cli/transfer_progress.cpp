@@ -9,8 +9,7 @@
 
 #include "cli/messages.h"
 #include "host/printer/printer_status.h"
-#include "host/serial/serial_device.h"
-#include "host/trace/traced_serial.h"
+#include "host/serial/com_port.h"
 #include "pc/memory.h"
 #include "pc/uart.h"
 
@@ -70,7 +69,7 @@ pc::LocalTime TransferHost::Now() {
 TransferHost::TransferHost(pc::Host& inner, const std::string& device)
     : inner_(inner), terminal_(RedrawsLines(ErrorFd())) {
   if (!device.empty()) {
-    device_ = host::TracedFromEnvironment(host::MakeTtySerial(device), "COM1", device);
+    device_ = host::MakeLinkDevice(device, "COM1");
   }
   pc::BindHost(this);
   // The BIOS looks for the ports again, this device among them.

@@ -129,6 +129,34 @@ def links_lead_somewhere(r):
                 check(part in slugs, "%s links %s: no such heading in %s" % (page, target, path))
 
 
+# Words that stand for a value in a text the pages quote: "failed on N listings".
+QUOTE_PLACEHOLDERS = r"\(pid N\)|\b(?:N|PORT|DEVICE|REASON|NAME|PATH|PROGRAM|FILE|ID)\b"
+
+
+def quoted_texts_are_the_programs(r):
+    """A text the pages quote in double quotes, beyond a word or two, is one the programs
+    say: each of its pieces between placeholders is in their sources, so a message that
+    changed cannot stay in the pages as it was."""
+    sources = ""
+    for folder, _, files in os.walk(os.path.join(t.ROOT, "src")):
+        for name in files:
+            if name.endswith((".cpp", ".h")):
+                sources += open(os.path.join(folder, name), encoding="utf-8",
+                                errors="replace").read()
+    for page in EXAMPLE_PAGES:
+        text = open(os.path.join(t.ROOT, page), encoding="utf-8").read()
+        text = re.sub(r"(?m)^    .*$", "", text)  # the examples are run, not read
+        text = re.sub(r"`[^`]*`", "", text)  # words in backticks are the user's
+        for quote in re.findall(r'"([^"]+)"', text):
+            quote = re.sub(r"\s+", " ", quote)
+            if len(quote.split()) < 3:
+                continue  # a setting's name, a word
+            for piece in re.split(QUOTE_PLACEHOLDERS, quote):
+                piece = piece.strip(" ()")
+                check(len(piece) < 3 or piece in sources,
+                      "%s quotes \"%s\": no program says \"%s\"" % (page, quote, piece))
+
+
 def demo_twice(r):
     needs_clone_build(r)
     s = r.session("demo")
@@ -259,6 +287,7 @@ CASES = [
     ("the links of the README and the guide lead to pages and headings there",
      links_lead_somewhere),
     ("a failing command's own messages are in the report", failing_command_says_why),
+    ("the texts the pages quote are the programs' own", quoted_texts_are_the_programs),
 ]
 
 

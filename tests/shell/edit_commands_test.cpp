@@ -225,6 +225,21 @@ TEST_F(Shell, RefusedEditsSayWhyAndLeaveTheMemoryAlone) {
   EXPECT_TRUE(m.ReadFile("FIELD.DAT") == Base());
 }
 
+// Only disabling a bank can leave the radio without one: on a memory that holds none
+// enabled already, a bank's label and enabling one are still changes to make.
+TEST_F(Shell, AMemoryWithNoBankEnabledStillTakesABankLabelOrAnEnable) {
+  std::string none = Base();
+  none[110 * kRec + 24] = 0x00;
+  m.WriteFile("NONE.DAT", none);
+  ASSERT_EQ(Run({"bank", "NONE", "5", "--label", "UHF"}), 0) << err;
+  EXPECT_EQ(out, "bank 5: label '   BANK 5' -> 'UHF'\n");
+  std::string file = m.ReadFile("NONE.DAT");
+  EXPECT_EQ(Label(file, zq::BANK_RECORD + 4), std::string("UHF") + std::string(13, ' '));
+  EXPECT_EQ(file[110 * kRec + 24], 0x00);  // still none enabled: nothing asked for one
+  ASSERT_EQ(Run({"bank", "NONE", "2", "--enable"}), 0) << err;
+  EXPECT_EQ(m.ReadFile("NONE.DAT")[110 * kRec + 24], 0x02);
+}
+
 TEST_F(Shell, CopyTakesChannelsFromAVersionOrAnotherMemory) {
   m.WriteFile("FIELD.DAT", Base());
   EXPECT_EQ(Run({"clear", "FIELD", "1-4"}), 0) << err;

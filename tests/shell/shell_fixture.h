@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "cli/companion.h"
 #include "cli/messages.h"
 #include "history/history_fixture.h"
+#include "host/trace/link_watch.h"
 #include "virtualradio/radio.h"
 
 namespace shelltest {
@@ -27,8 +29,11 @@ class Shell : public ::testing::Test {
   std::string dataDir;          // drive C: as the environment spells it; empty: m.dir
 
   test::FakeSerial& line() { return m.host.serial[0]; }
+  // COM1 watched, as the real hosts watch theirs, so the notes can tell what a link did.
+  std::unique_ptr<pc::SerialDevice> watched = host::MakeWatched(line());
 
   void SetUp() override {
+    m.host.serialDevice[0] = watched.get();
     line().onWrite = [this](uint8_t b) {
       radio.Receive(b, m.host.micros);
       if (++bytesToRadio == terminateAfter) m.host.terminate = 2;  // SIGINT

@@ -10,7 +10,7 @@ namespace {
 
 using shelltest::Shell;
 
-enum : uint8_t { kF3 = 61, kF6 = 64, kF7 = 65 };
+enum : uint8_t { kF3 = 61, kF5 = 63, kF6 = 64, kF7 = 65, kF9 = 67 };
 
 // One channel, labelled; banks 1, 2 and 3 enabled.
 std::string Memory(const std::string& label) {
@@ -102,6 +102,69 @@ TEST_F(Shell, TheProgramsSavesSayWhatTheyWereFor) {
   EXPECT_EQ(ReplacedBy(out),
             (std::vector<std::string>{"F6 delete", "saved by zq5270", "F3 receive"}))
       << out;
+}
+
+// A transfer is named by what came of it on the link, not by its key: one that failed
+// or had nothing to send changed nothing, and is in no note; a send the radio did not
+// take whole still stamped the memory, and says so.
+TEST_F(Shell, TheProgramsNotesNameOnlyTheTransfersThatChangedTheMemory) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> keys;
+    bool noAnswer;
+    int64_t silentAfter;  // bytes, or -1
+    const char* note;
+  } cases[] = {
+      {"a receive from no radio, then an edit", {kF3}, true, -1, "saved by zq5270"},
+      {"a receive cut short, then an edit", {kF3}, false, 1 + 3 * 40, "saved by zq5270"},
+      {"a whole receive", {kF3}, false, -1, "F3 receive"},
+      {"a whole send", {kF9}, false, -1, "F9 send (new stamp)"},
+      {"a send cut short", {kF9}, false, 1 + 21 * 5, "F9 send, broken off (new stamp)"},
+      {"a send, then an update with nothing to send", {kF9, kF5}, false, -1, "F9 send (new stamp)"},
+      {"a receive, then an update of the edit",
+       {kF3, kF5},
+       false,
+       -1,
+       "F3 receive, F5 update (new stamp)"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    host::ProgramSaves saves("zq5270", m.history);
+    radio = virtualradio::Radio();
+    radio.faults.noAnswer = c.noAnswer;
+    radio.faults.silentAfter = c.silentAfter;
+    m.WriteFile("DEFAULT.DAT", Memory("BEFORE " + std::to_string(++n)));  // a version each
+    m.Reboot();
+    for (uint8_t key : c.keys) {
+      m.host.Ext(key);
+      if (key == kF3) {
+        // An edit after the receive, saved with it at the exit.
+        m.host.Then([] {
+          zq::MemoryImage[0].Label[0] = '#';
+          zq::SetMarks(zq::MemoryImage[0], zq::MARK_CHANGED);
+          zq::ImageChanged = 1;
+        });
+      }
+    }
+    m.host.Keys("\x1b");
+    m.Run();
+    ASSERT_EQ(Run({"history", "DEFAULT"}), 0) << c.what << ": " << err;
+    EXPECT_EQ(ReplacedBy(out).front(), c.note) << c.what << "\n" << out;
+  }
+}
+
+// The companion's send and update say the same of theirs.
+TEST_F(Shell, ASendOrUpdateTheRadioDidNotTakeWholeSaysSo) {
+  for (const char* command : {"send", "update"}) {
+    m.WriteFile("FIELD.DAT", Memory("FIRST"));
+    ASSERT_EQ(Run({"set", "FIELD", "1", "--label", "SECOND"}), 0) << err;  // for update
+    radio = virtualradio::Radio();
+    // After the probe, the header's read (for both from here) and one packet of two.
+    radio.faults.silentAfter = 1 + 3 + 21;
+    EXPECT_EQ(Run({command, "FIELD"}), 1) << command;
+    ASSERT_EQ(Run({"history", "FIELD"}), 0) << err;
+    EXPECT_EQ(ReplacedBy(out).front(), std::string(command) + ", broken off (new stamp)") << out;
+  }
 }
 
 }  // namespace

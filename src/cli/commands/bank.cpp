@@ -29,12 +29,12 @@ int BankCommand(Invocation& call) {
   if (enable) mask = uint16_t(mask | (1u << bank));
   if (disable) mask = uint16_t(mask & ~(1u << bank));
   // As Alt-A, never leave the radio without an enabled bank. A memory from elsewhere may
-  // hold none enabled already.
-  if (mask == 0 && before == 0) {
+  // hold none enabled already: only disabling is refused there, a label changes no bank.
+  if (disable && mask == 0 && before == 0) {
     throw Failure{edit.file().shown,
                   "no bank is enabled in this memory; the radio needs one ('--enable' one)"};
   }
-  if (mask == 0) {
+  if (disable && mask == 0) {
     throw Failure{edit.file().shown, "bank " + std::to_string(bank + 1) +
                                          " is the only enabled bank; the radio needs one "
                                          "(enable another first)"};

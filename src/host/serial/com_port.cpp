@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/serial/serial_device.h"
+#include "host/trace/link_watch.h"
 #include "host/trace/traced_serial.h"
 
 namespace host {
@@ -21,9 +22,12 @@ std::string ComPortPath(int port) {
   return port == 0 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
 
+std::unique_ptr<pc::SerialDevice> MakeLinkDevice(const std::string& path, const std::string& port) {
+  return MakeWatched(TracedFromEnvironment(MakeTtySerial(path), port, path));
+}
+
 std::unique_ptr<pc::SerialDevice> MakeComPort(int port) {
-  std::string path = ComPortPath(port);
-  return TracedFromEnvironment(MakeTtySerial(path), port == 0 ? "COM1" : "COM2", path);
+  return MakeLinkDevice(ComPortPath(port), port == 0 ? "COM1" : "COM2");
 }
 
 }  // namespace host

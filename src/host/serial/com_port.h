@@ -13,7 +13,10 @@ std::string ComPortPath(int port);
 // Whether that path comes from the environment rather than the default.
 bool ComPortPathIsSet(int port);
 
-// The serial device of that port, traced when $ZQ5270_TRACE asks for it.
+// The serial device of that port, traced when $ZQ5270_TRACE asks for it, its links
+// noted in the host's link log (the history's notes tell from it what a transfer did).
 std::unique_ptr<pc::SerialDevice> MakeComPort(int port);
+// The same for the device at path, as port ("COM1") names it.
+std::unique_ptr<pc::SerialDevice> MakeLinkDevice(const std::string& path, const std::string& port);
 
 }  // namespace host
