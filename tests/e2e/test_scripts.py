@@ -228,16 +228,18 @@ def demo_fill_fails(r):
         env = dict(os.environ, ZQ5270_DEMO_DIR=demo, PATH=path_without(os.path.join(d, "bin"), "cp"))
         res = subprocess.run(["bash", os.path.join(t.ROOT, "scripts", "demo")], env=env,
                              capture_output=True, text=True, timeout=300,
-                             stdin=subprocess.DEVNULL)
+                             stdin=subprocess.DEVNULL, start_new_session=True)
         check(res.returncode != 0, "the demo went on: %s" % res.stdout)
         check("cp: command not found" in res.stderr, "the demo did not say why:\n" + res.stderr)
         check(os.listdir(os.path.join(d, "data")) == [],
               "left behind: %s" % os.listdir(os.path.join(d, "data")))
-        # Again with cp: the folder is made whole (then the program wants a terminal).
+        # Again with cp: the folder is made whole (then the program wants a terminal, and
+        # finds none: without a session of its own it would take the terminal that runs
+        # the tests, and wait there for a key).
         env["PATH"] = os.environ["PATH"]
         res = subprocess.run(["bash", os.path.join(t.ROOT, "scripts", "demo")], env=env,
                              capture_output=True, text=True, timeout=300,
-                             stdin=subprocess.DEVNULL)
+                             stdin=subprocess.DEVNULL, start_new_session=True)
         made = sorted(os.listdir(demo))
         check("FIELD.DAT" in made and "radio" in made, "the demo folder holds %s:\n%s"
               % (made, res.stderr))
