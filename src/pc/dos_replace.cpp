@@ -25,9 +25,14 @@ void SyncDirectory(const std::string& path) {
   ::close(fd);
 }
 
-// The permission bits, and the owner and group where this process may give them.
+// The permission bits, and the owner and group where this process may give them. What
+// the new file has already is left alone: a change to nothing still dirties the inode,
+// and the flush before the rename then costs a journal commit of its own.
 void TakeOwnership(int fd, const struct stat& old) {
-  ::fchmod(fd, old.st_mode & 0777);
+  struct stat now;
+  bool known = ::fstat(fd, &now) == 0;
+  if (!known || (now.st_mode & 07777) != (old.st_mode & 0777)) ::fchmod(fd, old.st_mode & 0777);
+  if (known && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return;
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, uid_t(-1), old.st_gid);
 }
 
