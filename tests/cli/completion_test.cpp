@@ -29,9 +29,7 @@ class Completing : public clitest::CliTest {
     history.Keep("FIELD", test::FullMemoryBytes());
     history.Keep("FIELD", std::string(test::FullMemoryBytes()).replace(100, 1, "x"));
   }
-  void TearDown() override {
-    cli::SearchedPortRoots() = {};
-  }
+  void TearDown() override { cli::SearchedPortRoots() = {}; }
 
   // The words offered (and ":files"), as the completion scripts read them.
   std::vector<std::string> Offered(std::vector<std::string> words) {

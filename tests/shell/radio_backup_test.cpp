@@ -14,18 +14,9 @@ using shelltest::Shell;
 
 constexpr int kRec = 26;
 
-std::string Memory(const std::string& label) {
-  filestest::ImageBytes image;
-  for (int r = 0; r < 100; ++r) {
-    image.Flags(r, zq::FLAG_HAS_FREQ);
-    image.Freq(r, 1465200 + 250 * r);
-    image.Label(r, label + " " + std::to_string(r));
-  }
-  return image.str();
-}
-
+std::string Memory(const std::string& label) { return shelltest::LabelledMemory(label); }
 std::string Label(const std::string& image, int record) {
-  return image.substr(size_t(record * kRec + 8), 16);
+  return shelltest::LabelOf(image, record);
 }
 
 class RadioBackup : public Shell {};
@@ -70,7 +61,8 @@ TEST_F(RadioBackup, ABackupThatCannotBeMadeStopsTheSendBeforeAByte) {
       {"cable pulled in the backup", {"update", "--backup", "FIELD"}, "Radio link failed!"},
       // The memory's lock lives in its hidden folder too: refused before the radio is
       // asked, as every writer is.
-      {"history not writable", {"send", "--backup", "FIELD"},
+      {"history not writable",
+       {"send", "--backup", "FIELD"},
        "cannot be locked against other programs"},
       {"file outside the data folder",
        {"send", "--backup", "OUTSIDE"},

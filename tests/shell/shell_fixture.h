@@ -13,6 +13,7 @@
 
 #include "cli/companion.h"
 #include "cli/messages.h"
+#include "files/files_fixture.h"
 #include "history/history_fixture.h"
 #include "host/trace/link_watch.h"
 #include "virtualradio/radio.h"
@@ -73,5 +74,20 @@ class Shell : public ::testing::Test {
     return std::string(reinterpret_cast<const char*>(radio.image), virtualradio::kImageSize);
   }
 };
+
+// A memory whose 100 channels all hold a frequency and the label "LABEL N", and the
+// label of one record of an image.
+inline std::string LabelledMemory(const std::string& label) {
+  filestest::ImageBytes image;
+  for (int r = 0; r < 100; ++r) {
+    image.Flags(r, zq::FLAG_HAS_FREQ);
+    image.Freq(r, 1465200 + 250 * r);
+    image.Label(r, label + " " + std::to_string(r));
+  }
+  return image.str();
+}
+inline std::string LabelOf(const std::string& image, int record) {
+  return image.substr(size_t(record * 26 + 8), 16);
+}
 
 }  // namespace shelltest

@@ -20,18 +20,9 @@ using shelltest::Shell;
 
 constexpr int kRec = 26;
 
-std::string Memory(const std::string& label) {
-  filestest::ImageBytes image;
-  for (int r = 0; r < 100; ++r) {
-    image.Flags(r, zq::FLAG_HAS_FREQ);
-    image.Freq(r, 1465200 + 250 * r);
-    image.Label(r, label + " " + std::to_string(r));
-  }
-  return image.str();
-}
-
+std::string Memory(const std::string& label) { return shelltest::LabelledMemory(label); }
 std::string Label(const std::string& image, int record) {
-  return image.substr(size_t(record * kRec + 8), 16);
+  return shelltest::LabelOf(image, record);
 }
 
 class ShellTransfers : public Shell {
