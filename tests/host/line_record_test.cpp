@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "host/serial/com_port.h"
 #include "host/serial/serial_device.h"
 
 namespace {
@@ -41,14 +43,20 @@ class LineRecord : public ::testing::Test {
     std::filesystem::remove_all(state);
   }
 
+  // The device a link is made on: the bare line, or by default as the programs make it,
+  // watched for the history's notes and traced when asked.
+  std::function<std::unique_ptr<pc::SerialDevice>()> device = [this] {
+    return host::MakeLinkDevice(path, "COM1");
+  };
+
   // A link on the line, ended as end says (nothing: closed without a word), then what
   // the next link is told.
   int64_t NextLinkAfter(const std::function<void(pc::SerialDevice&)>& end) {
-    auto line = host::MakeTtySerial(path);
+    auto line = device();
     EXPECT_TRUE(line->Open(&Ignore, nullptr));
     end(*line);
     line->Close();
-    auto next = host::MakeTtySerial(path);
+    auto next = device();
     EXPECT_TRUE(next->Open(&Ignore, nullptr));
     int64_t due = next->LateBytesDue();
     next->Close();
@@ -70,17 +78,38 @@ TEST_F(LineRecord, TheNextLinkKnowsWhatTheLastLeftToCome) {
        [](LineRecord& t, pc::SerialDevice& d) {
          d.EndingCleanly(0);
          d.Close();
-         timespec times[2] = {{1, 0}, {2, 0}};
+         // Times the line has not had yet, as another user's reads and writes would give.
+         static time_t used = 1;
+         ++used;
+         timespec times[2] = {{used, 0}, {used, 0}};
          ASSERT_EQ(utimensat(AT_FDCWD, t.path.c_str(), times, 0), 0);
        },
        -1, -1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    int64_t due = NextLinkAfter([&](pc::SerialDevice& d) { c.end(*this, d); });
-    EXPECT_GE(due, c.least);
-    EXPECT_LE(due, c.most);
+  std::string trace = state + ".trace";
+  struct Device {
+    const char* what;
+    const char* trace;  // $ZQ5270_TRACE
+    bool bare;
+  } devices[] = {{"the bare line", "", true},
+                 {"the programs' device", "", false},
+                 {"the programs' device, traced", trace.c_str(), false}};
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.what);
+    setenv("ZQ5270_TRACE", d.trace, 1);
+    device = [&, bare = d.bare]() -> std::unique_ptr<pc::SerialDevice> {
+      if (bare) return host::MakeTtySerial(path);
+      return host::MakeLinkDevice(path, "COM1");
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      int64_t due = NextLinkAfter([&](pc::SerialDevice& dev) { c.end(*this, dev); });
+      EXPECT_GE(due, c.least);
+      EXPECT_LE(due, c.most);
+    }
   }
+  unsetenv("ZQ5270_TRACE");
+  std::filesystem::remove(trace);
   struct stat st;
   ASSERT_EQ(stat((state + "/zq5270").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);

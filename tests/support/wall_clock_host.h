@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/serial/forwarding_serial.h"
 #include "pc/host.h"
 
 namespace test {
@@ -49,25 +50,15 @@ class WallClockHost : public pc::Host {
 
  private:
   // Passes every call on, and wakes the foreground after each byte received.
-  class WakingSerial : public pc::SerialDevice {
+  class WakingSerial : public host::ForwardingSerial {
    public:
     WakingSerial(WallClockHost* host, std::unique_ptr<pc::SerialDevice> inner)
-        : host_(host), inner_(std::move(inner)) {}
-    bool Present() const override { return inner_->Present(); }
+        : ForwardingSerial(*inner), host_(host), owned_(std::move(inner)) {}
     bool Open(ReceiveFn fn, void* ctx) override {
       fn_ = fn;
       ctx_ = ctx;
-      return inner_->Open(&WakingSerial::Thunk, this);
+      return inner().Open(&WakingSerial::Thunk, this);
     }
-    void Close() override { inner_->Close(); }
-    bool IsOpen() const override { return inner_->IsOpen(); }
-    void SetFormat(uint32_t b, int d, int p, int s) override { inner_->SetFormat(b, d, p, s); }
-    void SetModemLines(bool dtr, bool rts) override { inner_->SetModemLines(dtr, rts); }
-    bool Write(uint8_t byte) override { return inner_->Write(byte); }
-    bool Drained() override { return inner_->Drained(); }
-    bool Alive() const override { return inner_->Alive(); }
-    void EndingCleanly(int64_t settleUs) override { inner_->EndingCleanly(settleUs); }
-    int64_t LateBytesDue() const override { return inner_->LateBytesDue(); }
 
    private:
     static void Thunk(void* ctx, uint8_t byte) {
@@ -76,7 +67,7 @@ class WallClockHost : public pc::Host {
       self->host_->Wake();
     }
     WallClockHost* host_;
-    std::unique_ptr<pc::SerialDevice> inner_;
+    std::unique_ptr<pc::SerialDevice> owned_;
     ReceiveFn fn_ = nullptr;
     void* ctx_ = nullptr;
   };

@@ -4,27 +4,28 @@
 #include <string>
 #include <utility>
 
+#include "host/serial/forwarding_serial.h"
+
 namespace host {
 
 namespace {
 constexpr uint8_t kRead = 0xDD, kWrite = 0xCC;
 constexpr size_t kRequestSize = 3, kPacketSize = 21, kAnswerSize = 18;
 
-class WatchedSerial : public pc::SerialDevice {
+class WatchedSerial : public ForwardingSerial {
  public:
   WatchedSerial(pc::SerialDevice& inner, std::unique_ptr<pc::SerialDevice> owned, LinkLog& log)
-      : inner_(inner), owned_(std::move(owned)), log_(log) {}
+      : ForwardingSerial(inner), owned_(std::move(owned)), log_(log) {}
   ~WatchedSerial() override { Close(); }
 
-  bool Present() const override { return inner_.Present(); }
   bool Open(ReceiveFn fn, void* ctx) override {
-    if (inner_.IsOpen()) return true;
+    if (inner().IsOpen()) return true;
     fn_ = fn;
     ctx_ = ctx;
     // There before the device's thread starts, which may deliver a byte at once; in the
     // log only once the device is taken.
     link_ = std::make_shared<Link>();
-    if (!inner_.Open(&WatchedSerial::OnByte, this)) {
+    if (!inner().Open(&WatchedSerial::OnByte, this)) {
       link_.reset();
       return false;
     }
@@ -32,24 +33,15 @@ class WatchedSerial : public pc::SerialDevice {
     return true;
   }
   void Close() override {
-    if (!inner_.IsOpen()) return;
-    inner_.Close();  // its thread has delivered its last byte
+    if (!inner().IsOpen()) return;
+    inner().Close();  // its thread has delivered its last byte
     if (link_) link_->Closed();
     link_.reset();
   }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  void SetFormat(uint32_t baud, int dataBits, int parity, int stopBits) override {
-    inner_.SetFormat(baud, dataBits, parity, stopBits);
-  }
-  void SetModemLines(bool dtr, bool rts) override { inner_.SetModemLines(dtr, rts); }
   bool Write(uint8_t byte) override {
     if (link_) link_->Sent(byte);
-    return inner_.Write(byte);
+    return inner().Write(byte);
   }
-  bool Drained() override { return inner_.Drained(); }
-  bool Alive() const override { return inner_.Alive(); }
-  std::string Problem() const override { return inner_.Problem(); }
-  std::string Path() const override { return inner_.Path(); }
 
  private:
   static void OnByte(void* ctx, uint8_t byte) {
@@ -58,7 +50,6 @@ class WatchedSerial : public pc::SerialDevice {
     self->fn_(self->ctx_, byte);
   }
 
-  pc::SerialDevice& inner_;
   std::unique_ptr<pc::SerialDevice> owned_;
   LinkLog& log_;
   std::shared_ptr<Link> link_;  // while open

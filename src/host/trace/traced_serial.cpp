@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "build_version.h"
+#include "host/serial/forwarding_serial.h"
 #include "host/trace/trace_line.h"
 
 namespace host {
@@ -165,21 +166,20 @@ std::string& LastTracePath() {
   return path;
 }
 
-class TracedSerial : public pc::SerialDevice {
+class TracedSerial : public ForwardingSerial {
  public:
   TracedSerial(std::unique_ptr<pc::SerialDevice> device, std::string port, std::string devicePath,
                std::string tracePath, TraceReport report)
-      : inner_(std::move(device)),
+      : ForwardingSerial(*device),
+        owned_(std::move(device)),
         port_(std::move(port)),
         devicePath_(Printable(std::move(devicePath))),
         tracePath_(std::move(tracePath)),
         report_(std::move(report)) {}
   ~TracedSerial() override { Close(); }
 
-  bool Present() const override { return inner_->Present(); }
-
   bool Open(ReceiveFn fn, void* ctx) override {
-    if (inner_->IsOpen()) return true;
+    if (inner().IsOpen()) return true;
     fn_ = fn;
     ctx_ = ctx;
     opened_ = Clock::now();
@@ -192,9 +192,9 @@ class TracedSerial : public pc::SerialDevice {
       events_.clear();
     }
     OpenFile();
-    if (!inner_->Open(&TracedSerial::OnByte, this)) {
+    if (!inner().Open(&TracedSerial::OnByte, this)) {
       // The program's message row says only that the port failed; the trace says why.
-      std::string why = inner_->Problem();
+      std::string why = inner().Problem();
       if (!why.empty())
         WriteAll(FormatTraceRefused(When(), port_, devicePath_, PrintableText(why)));
       CloseFile();
@@ -204,39 +204,31 @@ class TracedSerial : public pc::SerialDevice {
   }
 
   void Close() override {
-    if (!inner_->IsOpen()) return;
-    inner_->Close();  // its thread has delivered its last byte
+    if (!inner().IsOpen()) return;
+    inner().Close();  // its thread has delivered its last byte
     Flush(true);
     CloseFile();
   }
 
-  bool IsOpen() const override { return inner_->IsOpen(); }
-
   void SetFormat(uint32_t baud, int dataBits, int parity, int stopBits) override {
     Note({Event::Format, 0, Clock::now(), baud, uint8_t(dataBits), uint8_t(parity),
           uint8_t(stopBits)});
-    inner_->SetFormat(baud, dataBits, parity, stopBits);
+    inner().SetFormat(baud, dataBits, parity, stopBits);
   }
   void SetModemLines(bool dtr, bool rts) override {
     // The lines the header names are those raised during the link, not the drop at its
     // end (the header may be written only then).
     dtr_ = dtr_ || dtr;
     rts_ = rts_ || rts;
-    inner_->SetModemLines(dtr, rts);
+    inner().SetModemLines(dtr, rts);
   }
 
   bool Write(uint8_t byte) override {
     Note({Event::Out, byte, Clock::now(), 0, 0, 0, 0});
-    bool ok = inner_->Write(byte);
+    bool ok = inner().Write(byte);
     if (pending_ >= kBatch) Flush(false);
     return ok;
   }
-  bool Drained() override { return inner_->Drained(); }
-  bool Alive() const override { return inner_->Alive(); }
-  std::string Problem() const override { return inner_->Problem(); }
-  std::string Path() const override { return inner_->Path(); }
-  void EndingCleanly(int64_t settleUs) override { inner_->EndingCleanly(settleUs); }
-  int64_t LateBytesDue() const override { return inner_->LateBytesDue(); }
 
  private:
   static constexpr size_t kBatch = 4096;
@@ -339,7 +331,7 @@ class TracedSerial : public pc::SerialDevice {
     }
   }
 
-  std::unique_ptr<pc::SerialDevice> inner_;
+  std::unique_ptr<pc::SerialDevice> owned_;
   std::string port_, devicePath_, tracePath_;
   TraceReport report_;
   ReceiveFn fn_ = nullptr;
