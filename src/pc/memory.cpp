@@ -1,14 +1,31 @@
 #include "pc/memory.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstring>
-#include <vector>
 
 namespace pc {
 
 namespace {
-std::vector<uint8_t>& Storage() {
-  static std::vector<uint8_t> ram(kMemorySize + 16, 0);
+// Mapped rather than allocated and cleared: the pages a program never touches (most of
+// the megabyte) cost nothing, and a reset hands them back to come back zeroed.
+constexpr size_t kStorageSize = kMemorySize + 4096;
+
+struct Mapping {
+  uint8_t* bytes;
+  bool mapped;  // false: allocated, and cleared by hand
+};
+
+Mapping MapStorage() {
+  void* p =
+      ::mmap(nullptr, kStorageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p != MAP_FAILED) return {static_cast<uint8_t*>(p), true};
+  return {new uint8_t[kStorageSize](), false};
+}
+
+const Mapping& Storage() {
+  static const Mapping ram = MapStorage();
   return ram;
 }
 
@@ -17,14 +34,14 @@ struct Watch {
   MemoryReadHook hook = nullptr;
 } watch;
 
-uint8_t RawByte(uint32_t linear) { return Storage()[linear & (kMemorySize - 1)]; }
+uint8_t RawByte(uint32_t linear) { return Storage().bytes[linear & (kMemorySize - 1)]; }
 
 void BeforeRead(uint32_t linear) {
   if (watch.hook && linear - watch.first < watch.count) watch.hook(linear);
 }
 }  // namespace
 
-uint8_t* Ram() { return Storage().data(); }
+uint8_t* Ram() { return Storage().bytes; }
 
 void WatchReads(uint32_t first, uint32_t count, MemoryReadHook hook) {
   watch = Watch{first, hook ? count : 0, hook};
@@ -61,7 +78,9 @@ uint8_t ShiftFlags() {
 }
 
 void ResetMemory(bool monochrome) {
-  std::memset(Ram(), 0, kMemorySize);
+  if (!Storage().mapped || ::madvise(Ram(), kMemorySize, MADV_DONTNEED) != 0) {
+    std::memset(Ram(), 0, kMemorySize);
+  }
   // Equipment: diskette present, 80 x 25 colour (bits 4-5 = 10) or monochrome (11).
   PokeWord(BDA_EQUIPMENT, monochrome ? 0x0031 : 0x0021);
   PokeWord(BDA_CURSOR_TYPE, 0x0607);    // CGA underline cursor: start 6, end 7
