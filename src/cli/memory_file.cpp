@@ -13,6 +13,7 @@
 #include "cli/subcommand.h"
 #include "host/files/data_dir.h"
 #include "memory/config.h"
+#include "memory/memory_image.h"
 #include "pc/cp437.h"
 #include "pc/dos.h"
 #include "pc/idle.h"
@@ -186,8 +187,27 @@ void HoldMemory(const MemoryFile& f) {
   }
 }
 
+namespace {
+// Whether the memory file holds this image already, byte for byte.
+bool HoldsImage(const MemoryFile& f) {
+  int handle = pc::DosOpen(f.dosPath.c_str(), pc::DOS_READ);
+  if (handle < 0) return false;
+  static uint8_t bytes[zq::IMAGE_SIZE + 1];
+  int32_t got = pc::DosRead(handle, bytes, sizeof bytes);
+  pc::DosClose(handle);
+  return got == zq::IMAGE_SIZE && std::memcmp(bytes, zq::ImageBytes(), zq::IMAGE_SIZE) == 0;
+}
+}  // namespace
+
 void SaveMemory(const MemoryFile& f) {
   HoldMemory(f);
+  SelectMemory(f);
+  // Written again it would change nothing but its time (a receive of what it was
+  // received from before, an edit to what it held): it is left, and its history too.
+  if (HoldsImage(f)) {
+    zq::ImageChanged = 0;
+    return;
+  }
   SavingMemory(f);
   SelectMemory(f);
   zq::ImageChanged = 1;

@@ -1,5 +1,7 @@
 // history and restore: a receive that replaced an edited memory undone, a deleted memory
 // brought back, and the versions listed with what they hold.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -41,6 +43,26 @@ TEST_F(Shell, AReceiveThatReplacedAnEditedMemoryIsUndoneByRestore) {
   EXPECT_TRUE(m.Version("FIELD", m.Ids("FIELD").back()) == received);
   EXPECT_EQ(Run({"restore", "FIELD", m.Ids("FIELD").back()}), 0) << err;
   EXPECT_TRUE(m.ReadFile("FIELD.DAT") == received);
+}
+
+// A memory that holds what is received already is left as it is, file and history: only
+// a change makes a save and a version.
+TEST_F(Shell, AReceiveOfWhatTheMemoryHoldsAlreadyWritesNothing) {
+  EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
+  struct stat before, after;
+  ASSERT_EQ(::stat((m.dir + "/FIELD.DAT").c_str(), &before), 0);
+  m.host.Advance(60'000'000);
+  EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
+  EXPECT_NE(out.find("received 111 records"), std::string::npos) << out;
+  ASSERT_EQ(::stat((m.dir + "/FIELD.DAT").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "saved again";
+  EXPECT_TRUE(m.Ids("FIELD").empty());
+
+  std::memcpy(radio.image + 8, "CHANGED ON RADIO", 16);  // channel 1's label
+  EXPECT_EQ(Run({"receive", "FIELD"}), 0) << err;
+  ASSERT_EQ(::stat((m.dir + "/FIELD.DAT").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(m.Ids("FIELD").size(), 1u) << "what it held is kept";
 }
 
 TEST_F(Shell, ADeletedMemoryIsListedAndBroughtBack) {

@@ -52,6 +52,7 @@ pc::LocalTime CliHost::Now() { return pc::LocalNow(); }
 void CliHost::Idle(pc::Wait why) { IdleUntil(why, -1); }
 
 void CliHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
+  if (why != pc::Wait::Serial) ResumeSerialReceiving();
   if (why == pc::Wait::Key) {
     // Nothing can ever be typed here: a wait for a key would never end.
     waitedForKey_ = true;
@@ -72,17 +73,23 @@ void CliHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
   if (monotonicUs >= 0) timeoutMs = std::min(timeoutMs, MsUntil(monotonicUs));
   struct pollfd fds[4];
   int n = 0;
-  if (WakeFd() >= 0) fds[n++] = {WakeFd(), POLLIN, 0};
-  if (SignalWakeFd() >= 0) fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  int wakeIndex = -1, signalIndex = -1;
+  if (WakeFd() >= 0) {
+    wakeIndex = n;
+    fds[n++] = {WakeFd(), POLLIN, 0};
+  }
+  if (SignalWakeFd() >= 0) {
+    signalIndex = n;
+    fds[n++] = {SignalWakeFd(), POLLIN, 0};
+  }
   // A wait for the line sleeps on the device itself: the byte that ends it wakes this
   // thread alone, not the receive thread and then this one.
   size_t lines = why == pc::Wait::Serial ? BeginSerialWaits(fds + n, 2) : 0;
   int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
   if (lines) EndSerialWaits(fds + n, lines);
-  if (r > 0) {
-    DrainWake();
-    DrainSignalWake();
-  }
+  // Only what woke it is emptied: a byte's wait costs no more calls than it must.
+  if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
+  if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
 }
 
 void CliHost::Output(int handle, const char* data, size_t n) {

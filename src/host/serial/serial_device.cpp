@@ -79,6 +79,7 @@ class TtySerial : public pc::SerialDevice {
       ::close(epollFd_);
       epollFd_ = -1;
     }
+    watching_ = true;
     reader_ = std::thread(&TtySerial::ReadLoop, this, fd);
     OpenDevices().push_back(this);
     return true;
@@ -169,8 +170,11 @@ class TtySerial : public pc::SerialDevice {
   // aside until it is done.
   pollfd BeginForegroundWait() {
     foreground_.store(true);
-    // The receive thread is not woken for the bytes the foreground will take.
-    Watch(0);
+    // The receive thread is not woken for the bytes the foreground will take, and stays
+    // unwoken by them until the foreground waits for something else (ResumeReceiving):
+    // a link's run of waits on the line then costs no call to set it aside each time.
+    if (watching_) Watch(0);
+    watching_ = false;
     return pollfd{alive_.load() ? readFd_ : -1, POLLIN, 0};
   }
 
@@ -178,9 +182,16 @@ class TtySerial : public pc::SerialDevice {
   // as a CPU in its idle loop takes the interrupt: one wake-up per byte, not two.
   void EndForegroundWait(short revents) {
     if (revents & (POLLIN | POLLHUP | POLLERR)) Take();
-    Watch(EPOLLIN);
     foreground_.store(false);
     if (aside_.load()) foreground_.notify_all();
+  }
+
+  // The foreground waits for something other than the line, or for nothing: the receive
+  // thread takes the bytes again, as the interrupt does. Between two waits on the line
+  // what comes waits in the device, as on a line a little slower.
+  void ResumeReceiving() {
+    if (!watching_) Watch(EPOLLIN);
+    watching_ = true;
   }
 
  private:
@@ -333,6 +344,7 @@ class TtySerial : public pc::SerialDevice {
   std::mutex deliver_;                   // held by whoever is handing bytes to the UART
   std::atomic<bool> foreground_{false};  // the foreground sleeps on the device
   std::atomic<bool> aside_{false};       // the receive thread waits for it to finish
+  bool watching_ = false;                // the line wakes the receive thread (foreground only)
   std::thread reader_;
 };
 
@@ -351,6 +363,10 @@ void EndSerialWaits(const pollfd* fds, size_t count) {
   for (TtySerial* device : OpenDevices()) {
     if (n < count) device->EndForegroundWait(fds[n++].revents);
   }
+}
+
+void ResumeSerialReceiving() {
+  for (TtySerial* device : OpenDevices()) device->ResumeReceiving();
 }
 
 std::unique_ptr<pc::SerialDevice> MakeTtySerial(const std::string& path) {

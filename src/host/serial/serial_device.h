@@ -25,5 +25,8 @@ bool SerialDevicePresent(const std::string& path);
 // called in pairs, on the foreground, with no device opened or closed in between.
 size_t BeginSerialWaits(pollfd* fds, size_t room);
 void EndSerialWaits(const pollfd* fds, size_t count);
+// After serial waits the devices' own threads are left aside until this: called on the
+// foreground whenever it is about to wait for anything else (or for no time at all).
+void ResumeSerialReceiving();
 
 }  // namespace host

@@ -64,6 +64,7 @@ int TerminalHost::TimeoutFor(pc::Wait why) {
 void TerminalHost::Idle(pc::Wait why) { IdleUntil(why, -1); }
 
 void TerminalHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
+  if (why != pc::Wait::Serial) ResumeSerialReceiving();
   if (!taken_ && !everTaken_ && !TerminationSignal() && !inputDead_) {
     if (!TakeOver()) {
       // No terminal to read keys from: nothing can ever be typed, so the program ends.
