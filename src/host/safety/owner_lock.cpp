@@ -51,7 +51,12 @@ pc::Holding OwnerLock::Take(int folder, const std::string& name, const std::stri
     }
     if (!StillThere(fd.get(), folder, name)) continue;
     std::string line = program + " " + std::to_string(long(::getpid())) + "\n";
-    if (::ftruncate(fd.get(), 0) == 0) (void)!::pwrite(fd.get(), line.data(), line.size(), 0);
+    // Written, then cut to its length: a cut to nothing first would have ext4 flush the
+    // file at its last close (its guard for files replaced by truncation), a millisecond
+    // at every give-back.
+    if (::pwrite(fd.get(), line.data(), line.size(), 0) == ssize_t(line.size())) {
+      (void)!::ftruncate(fd.get(), off_t(line.size()));
+    }
     folder_ = Fd(::dup(folder));
     name_ = name;
     fd_ = std::move(fd);

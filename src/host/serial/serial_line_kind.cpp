@@ -4,9 +4,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -75,10 +78,28 @@ bool IsStandardTerminal(dev_t device) {
 }  // namespace
 
 bool IsSerialLine(dev_t device) {
+  // A line once found a serial one stays one for this process: a link looks at its line
+  // several times, and the driver table and the controlling terminal cost a file each.
+  // Only that answer is kept; a driver that loads later (an adapter plugged in) is
+  // still found.
+  static std::mutex mu;
+  static pid_t knownBy = 0;
+  static std::vector<dev_t> known;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (knownBy != ::getpid()) known.clear();
+    knownBy = ::getpid();
+    if (std::find(known.begin(), known.end(), device) != known.end()) {
+      return !IsStandardTerminal(device);
+    }
+  }
   unsigned major = ::major(device), minor = ::minor(device);
   int kind = DriverKind(major, minor);
   if (kind == 0 || (kind < 0 && !NotAScreen(major, minor))) return false;
-  return !IsControllingTerminal(device) && !IsStandardTerminal(device);
+  if (IsControllingTerminal(device) || IsStandardTerminal(device)) return false;
+  std::lock_guard<std::mutex> lock(mu);
+  if (knownBy == ::getpid() && known.size() < 16) known.push_back(device);
+  return true;
 }
 
 bool IsPtyTerminal(dev_t device) {
