@@ -1,8 +1,9 @@
 // The companion's transfers, whole processes, beside a bare blocking client doing the
 // same exchange on the same simulated line, and beside the previous release's
 // companion when its build is given, all in one run. At 19200 and 9600 baud: a
-// receive, a send and a 10-channel update; unpaced: a receive. Medians of 5 rounds (21
-// unpaced),
+// receive, a send and a 10-channel update; unpaced: a receive, and a receive over a
+// memory that held something else (saved whole, with its history version, beside the
+// bare client saving as safely). Medians of 5 rounds (21 unpaced),
 // each client taking its turn within a round; the line floor is the bytes on the line
 // (both ways) x 10 / baud.
 //
@@ -15,7 +16,8 @@
 // run starts 60 ms after the one before (not timed): see Timed.
 //   link_bench [--previous DIR]   (DIR holds the previous release's zq5270-cli; also
 //                                  $ZQ_BENCH_PREVIOUS)
-//   link_bench --bare receive|send|update PATH BAUD   (the bare client, as a process)
+//   link_bench --bare receive|send|update PATH BAUD [FILE]   (the bare client, as a
+//                                  process; FILE: save what was received there)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -78,7 +80,24 @@ speed_t SpeedOf(int baud) { return baud == 9600 ? B9600 : baud == 1200 ? B1200 :
 // header read and every record (send) or 10 channels and the header (update) written;
 // what is written is what was read. No unlock byte: its echo, not awaited, would come
 // after the next link's flush, and that link would take it for the probe's.
-int BareMain(const char* mode, const char* path, int baud) {
+// What a client that keeps the memory must do at least: the file written whole under
+// another name, flushed, put in place, and the folder flushed.
+int SaveDurably(const char* file, const unsigned char (*records)[18]) {
+  std::string target = file, scratch = target + ".new";
+  std::string folder = target.substr(0, target.rfind('/'));
+  unsigned char image[2886] = {};
+  for (int r = 0; r < 111; ++r) std::memcpy(image + r * 26, records[r], 18);
+  int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return 0;
+  bool ok = write(fd, image, sizeof image) == ssize_t(sizeof image) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok && rename(scratch.c_str(), target.c_str()) == 0;
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = ok && dir >= 0 && fsync(dir) == 0;
+  if (dir >= 0) close(dir);
+  return ok;
+}
+
+int BareMain(const char* mode, const char* path, int baud, const char* saveTo) {
   line = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios t{};
   if (line < 0 || tcgetattr(line, &t) != 0) return 2;
@@ -103,6 +122,7 @@ int BareMain(const char* mode, const char* path, int baud) {
     ok = ok && WriteRecord(110, records[110]);
   }
   close(line);
+  if (ok && saveTo) ok = SaveDurably(saveTo, records);
   return ok ? 0 : 1;
 }
 
@@ -146,13 +166,28 @@ struct Client {
   std::string name, cli;  // cli empty: the bare client
   std::string dir, link, memory;
   pid_t radio = -1;
-  std::vector<double> rx, tx, up;
+  std::vector<double> rx, tx, up, changed;
 
   std::vector<std::string> Env() const {
     return {"ZQ5270_DIR=" + dir, "XDG_STATE_HOME=" + dir + "/state", "ZQ5270_TRACE="};
   }
   double Run(const std::string& what, int baud, const std::string& file) const {
     if (cli.empty()) return Timed({self, "--bare", what, link, std::to_string(baud)}, Env());
+    return RunCli(what, baud, file);
+  }
+  // A receive over a memory that holds something else (not timed: one channel's label
+  // changed first), so the whole save is made, with its history version; the bare
+  // client saves what it received as safely as a file can be saved, and no more.
+  double ReceiveOverChanged(int round) const {
+    if (cli.empty()) {
+      return Timed({self, "--bare", "receive", link, "0", dir + "/CH.DAT"}, Env());
+    }
+    if (Timed({cli, "set", "CH", "1", "--label", "ROUND " + std::to_string(round)}, Env()) < 0) {
+      return -1;
+    }
+    return RunCli("receive", 0, "CH");
+  }
+  double RunCli(const std::string& what, int baud, const std::string& file) const {
     std::vector<std::string> argv = {cli, what, "--port", link};
     if (baud) argv.insert(argv.end(), {"--baud", std::to_string(baud)});
     argv.push_back(file);
@@ -239,8 +274,8 @@ std::string Dirname(const std::string& path) { return path.substr(0, path.rfind(
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--bare") == 0) {
-    return BareMain(argv[2], argv[3], std::atoi(argv[4]));
+  if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--bare") == 0) {
+    return BareMain(argv[2], argv[3], std::atoi(argv[4]), argc == 6 ? argv[5] : nullptr);
   }
   char exe[4096];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -295,14 +330,19 @@ int main(int argc, char** argv) {
       c.rx.clear();
       c.tx.clear();
       c.up.clear();
+      c.changed.clear();
       c.StartRadio(here + "/zq5270-radio", baud);
       c.Run("receive", baud, "RX");  // the line's first link, not timed
+      if (!baud) c.Run("receive", baud, "CH");
     }
     // Unpaced, a run is tens of milliseconds, which a busy machine sways: more rounds.
     for (int round = 0; round < (baud ? kRounds : 4 * kRounds + 1); ++round) {
       for (Client& c : clients) {
         c.rx.push_back(c.Run("receive", baud, "RX"));
-        if (!baud) continue;
+        if (!baud) {
+          c.changed.push_back(c.ReceiveOverChanged(round));
+          continue;
+        }
         c.tx.push_back(c.Run("send", baud, "RX"));
         if (!c.PrepareUpdate(baud, round)) c.up.push_back(-1);
         c.up.push_back(c.Run("update", baud, "UP"));
@@ -315,6 +355,8 @@ int main(int argc, char** argv) {
       Row(("10-channel update" + at).c_str(), baud, kUpdateBytes, clients, &Client::up);
     } else {
       Row("unpaced receive (whole process)", 0, kReceiveBytes, clients, &Client::rx);
+      Row("unpaced receive over a changed memory (the bare client saving as safely)", 0,
+          kReceiveBytes, clients, &Client::changed);
       // Two sends in a row: when the second begins within the second the first stamped,
       // it waits for the next second, so that its stamp is not the radio's. Reported
       // apart, for what it is: what the second took more than the first.
@@ -329,7 +371,7 @@ int main(int argc, char** argv) {
       }
     }
     for (Client& c : clients) {
-      for (auto* v : {&c.rx, &c.tx, &c.up}) {
+      for (auto* v : {&c.rx, &c.tx, &c.up, &c.changed}) {
         if (Median(*v) < 0 && !v->empty()) status = 1;
       }
       c.StopRadio();
