@@ -57,6 +57,9 @@ TEST(CliHostIdle, AWaitForAnythingElseLeavesTheBytesToTheReceiveThread) {
   uint8_t byte = 0x5A;
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   delivered.store(false);
+  // A wait on the line, with nothing on it, sets the receive thread aside.
+  host.IdleUntil(pc::Wait::Serial, host.Monotonic() + 1'000);
+  ASSERT_FALSE(delivered.load());
   ASSERT_EQ(write(master, &byte, 1), 1);
   while (!delivered.load() && std::chrono::steady_clock::now() < giveUp) {
     host.IdleUntil(pc::Wait::Serial, host.Monotonic() + 1'000'000);
