@@ -6,7 +6,8 @@
 // unpaced, the cost per echoed byte of the program and of the bare client.
 //
 // The program is the system on the terminal host, as zq5270 runs: its terminal is a
-// pty of this process whose other end is read and thrown away.
+// pty of this process whose other end is read and thrown away. Its transfers follow a
+// link of its own on the line (not timed), as a user's next one does.
 //   transfer_bench [BAUD ...]   (default 1200 9600 19200 0; 0 is unpaced)
 #include <fcntl.h>
 #include <poll.h>
@@ -34,6 +35,7 @@
 #include "memory/config.h"
 #include "pc/machine.h"
 #include "radio/freq_plan.h"
+#include "radio/link.h"
 #include "radio/transfers.h"
 #include "radio_tool.h"
 #include "virtualradio/radio.h"
@@ -224,6 +226,10 @@ int main(int argc, char** argv) {
         floorTx.push_back(Measure([&] { return client.Send(answers); }));
       }
       program(baud);
+      // The program's own link on the line first, not timed: after another user of the
+      // line, or on a line it has not used, a link waits for the line to fall quiet
+      // (22 ms at 19200 baud), which is the line's history, not the transfer.
+      if (zq::OpenLink(61) == 0) zq::CloseLink(61);
       rx.push_back(Measure([] { return zq::ReceiveMemory(); }));
       tx.push_back(Measure([] { return zq::SendMemory(67); }));
       ok = floorRx.back().ok && floorTx.back().ok && rx.back().ok && tx.back().ok;
