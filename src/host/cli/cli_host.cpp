@@ -10,8 +10,8 @@
 
 #include "host/serial/com_port.h"
 #include "host/serial/serial_device.h"
+#include "host/signals/idle_wakes.h"
 #include "host/signals/signals.h"
-#include "host/signals/wakeup_fd.h"
 #include "host/terminal/terminal_mode.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -73,23 +73,14 @@ void CliHost::IdleUntil(pc::Wait why, int64_t monotonicUs) {
   if (monotonicUs >= 0) timeoutMs = std::min(timeoutMs, MsUntil(monotonicUs));
   struct pollfd fds[4];
   int n = 0;
-  int wakeIndex = -1, signalIndex = -1;
-  if (WakeFd() >= 0) {
-    wakeIndex = n;
-    fds[n++] = {WakeFd(), POLLIN, 0};
-  }
-  if (SignalWakeFd() >= 0) {
-    signalIndex = n;
-    fds[n++] = {SignalWakeFd(), POLLIN, 0};
-  }
+  IdleWakes wakes;
+  wakes.Add(fds, n);
   // A wait for the line sleeps on the device itself: the byte that ends it wakes this
   // thread alone, not the receive thread and then this one.
   size_t lines = why == pc::Wait::Serial ? BeginSerialWaits(fds + n, 2) : 0;
   int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
   if (lines) EndSerialWaits(fds + n, lines);
-  // Only what woke it is emptied: a byte's wait costs no more calls than it must.
-  if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
-  if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
+  if (r > 0) wakes.Drain(fds);
 }
 
 void CliHost::Output(int handle, const char* data, size_t n) {

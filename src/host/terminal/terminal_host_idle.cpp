@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "host/serial/serial_device.h"
+#include "host/signals/idle_wakes.h"
 #include "host/signals/signals.h"
-#include "host/signals/wakeup_fd.h"
 #include "host/terminal/kitty_protocol.h"
 #include "host/terminal/linux_console.h"
 #include "host/terminal/terminal_host.h"
@@ -112,15 +112,8 @@ void TerminalHost::Sleep(int timeoutMs, bool serial) {
     ttyIndex = n;
     fds[n++] = {inFd_, POLLIN, 0};
   }
-  int wakeIndex = -1, signalIndex = -1;
-  if (WakeFd() >= 0) {
-    wakeIndex = n;
-    fds[n++] = {WakeFd(), POLLIN, 0};
-  }
-  if (SignalWakeFd() >= 0) {
-    signalIndex = n;
-    fds[n++] = {SignalWakeFd(), POLLIN, 0};
-  }
+  IdleWakes wakes;
+  wakes.Add(fds, n);
   short printerEvents = 0;
   int printerFd = printer_ && printer_->Busy() ? printer_->WaitFd(&printerEvents) : -1;
   if (printerFd >= 0) {
@@ -138,8 +131,7 @@ void TerminalHost::Sleep(int timeoutMs, bool serial) {
   int r = poll(fds, nfds_t(n + int(lines)), timeoutMs);
   if (lines) EndSerialWaits(fds + n, lines);
   if (endedFd >= 0 || dueMs >= 0) printer_->Tend();
-  if (r > 0 && wakeIndex >= 0 && fds[wakeIndex].revents) DrainWake();
-  if (r > 0 && signalIndex >= 0 && fds[signalIndex].revents) DrainSignalWake();
+  if (r > 0) wakes.Drain(fds);
   if (r > 0 && ttyIndex >= 0) {
     short ev = fds[ttyIndex].revents;
     if (ev & POLLIN) {
